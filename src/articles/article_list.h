@@ -1,0 +1,60 @@
+// The article list: one page of the current group's articles and its screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "articles/article_line.h"
+#include "platform/memory.h"
+
+class ArticleList {
+ public:
+  static constexpr int kReady = 0;
+  static constexpr int kBackToGroups = 2;
+  enum Mode : int16_t { kView = 0, kTag = 1 };
+
+  // Start-up: (maxNewsPerPage + 1) lines of 93 bytes. False when it cannot be
+  // had.
+  bool allocate(int maxNewsPerPage);
+  void release();
+
+  // Builds the page for the group in the current directory: kReady or 2.
+  int build();
+  // Sets sender, sizeText and subject from the article file.
+  void read_header(int32_t number);
+  int fill_page(int first, int end);
+  int fill_filtered(int first, int found);
+
+  // 0 end the reader, 1 open the current group again, 2 back to the groups.
+  int run();
+  void choose(int line);
+  void toggle_tag(int line);
+  void show_status();
+  void show_help();
+  void view(int line);
+  void resort(int count);
+
+  ArticleLine& line(int i);
+  ArticleLine* lines();
+
+  int16_t lineCount = 0;
+  int16_t foundCount = 0;
+  int16_t pageCount = 0;
+  int32_t pageMark = 0;
+  int32_t lastPlaced = 0;
+  int32_t threshold = 0;
+  int16_t mode = kView;
+  std::vector<int16_t> tagList;  // room for a whole page
+  int16_t tagCount = 0;
+
+  // Scratch texts of read_header.
+  std::string sender, sizeText, subject;
+
+ private:
+  dos::TrackedBuffer page_;
+  int capacity_ = 0;
+  std::vector<int32_t> numbers_;
+};
+
+ArticleList& article_list();

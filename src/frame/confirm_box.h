@@ -1,0 +1,15 @@
+// The yes/no question box and the reader's fixed questions.
+#pragma once
+
+#include <string_view>
+
+struct ConfirmBox {
+  // Clears the screen, shows the question and waits for y, Y, n or N: 1 yes,
+  // 0 no.
+  static int ask(std::string_view question);
+};
+
+int ask_send();
+int ask_quote_article();
+int ask_mail_author();
+int ask_insert_all_groups();

@@ -1,0 +1,24 @@
+// The records that live for the whole run of the reader.
+#pragma once
+
+#include <string>
+
+#include "frame/reader_config.h"
+#include "frame/site_info.h"
+#include "frame/user_identity.h"
+#include "frame/user_setup.h"
+
+struct Reader {
+  ReaderConfig config;
+  UserIdentity user;
+  SiteInfo site;
+  UserSetup setup;
+  std::string groupDir = ".";  // directory of the current group
+  int startDrive = 0;
+  std::string startDir = "\\";
+};
+
+Reader& reader();
+
+// The version shown in the banner and the help screen.
+constexpr double kReaderVersion = 2.58;

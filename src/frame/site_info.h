@@ -1,0 +1,18 @@
+// The site settings the reader takes from the BBS's `static` file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SiteInfo {
+  std::string nodeName;      // NODE, at most 120 characters
+  std::string organization;  // ORGAN, at most 119
+  std::string timeZone;      // TIMEZONE, at most 119
+  int16_t mailLevel = 0;     // MAIL_OK
+  int16_t netmailLevel = 0;  // NETMAIL_OK
+  std::string userRoot;      // USER, at most 119
+
+  // Reads systemDir + "\static". Fatal errors show their box and end the
+  // reader through exit_reader.
+  void load(const std::string& systemDir);
+};

@@ -1,0 +1,51 @@
+// The group list screen: the caller's joined groups and the group commands.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/dos_file.h"
+#include "platform/memory.h"
+#include "platform/menu.h"
+
+class GroupList {
+ public:
+  static constexpr int kSlotSize = 65;
+  static constexpr const char* kDead = "###############";
+
+  // Start-up: (maxGroups + 1) slots of 65 bytes. False when it cannot be had.
+  bool allocate(int maxGroups);
+  void release();
+
+  // -1 quit, 0 a group was opened, 2 show the list again.
+  int run(int code);
+  // The next entry with new articles after the highlight, or -1 (quit).
+  int next_new();
+  // -1 quit, 0 go on.
+  int dispatch(int key);
+  void draw_status();
+  int ask_quit();
+  void show_help();
+
+  // Entry i's text (at most 64 characters).
+  std::string entry(int i) const;
+  void set_entry(int i, const std::string& text);
+  static bool has_new_articles(const std::string& entry);
+  static bool is_dead(const std::string& entry);
+
+  int count = 0;
+  int longest = 0;
+  int state = 0;  // 0 not loaded, 1 loaded, 2 reload wanted
+  int highlight = -1;
+  bool openFailed = false;
+
+ private:
+  int load();
+  int open_entry(int i);
+
+  dos::TrackedBuffer slots_;
+  int capacity_ = 0;
+  std::unique_ptr<kit::Menu> menu_;
+};
+
+GroupList& group_list();

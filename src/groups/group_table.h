@@ -1,0 +1,60 @@
+// The BBS's group table DIRSCAN with its indexes GRP_NAME and ALIAS.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dbase_table.h"
+
+class GroupTable {
+ public:
+  // Read mark given to a group that is missing or may not be read.
+  static constexpr int32_t kNotFoundMark = 999999999;
+
+  // Paths from binDir: "%s\DIRSCAN", "%s\GRP_NAME", "%s\ALIAS".
+  void set_paths(const std::string& binDir);
+  // Opens the table, binds the fields, opens both indexes; each failure shows
+  // its box and ends the reader with status -1.
+  void open();
+  void reopen();
+  void close();
+  void bind_fields();
+
+  // 0 when found through the selected index (positioned on it), else non-zero.
+  int seek_name(const std::string& name);
+  // 0 when found under the name or the alias.
+  int find_group(const std::string& name, bool fresh);
+  // 1 may read, -1 not.
+  int may_read();
+  // The same rule with POST in place of READ.
+  int may_post();
+  std::string text(int field, int n);
+  int32_t number(int field);
+  static bool has_new(int32_t high, int32_t mark) { return high > mark; }
+
+  // Walking in GRP_NAME order.
+  void select_name_index();
+  void select_alias_index();
+  int first();
+  int last();
+  int skip();
+  bool eof();
+  long recno();
+  int go(long recno);
+
+  dbase::Table& table() { return table_; }
+
+  // Field handles.
+  int fGrpName = -1, fHighNum = -1, fAlias = -1, fDir = -1, fDist = -1;
+  int fMod = -1, fPost = -1, fRead = -1, fSig = -1, fWarn = -1;
+  int fAsk[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};    // 1..8
+  int fGroup[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};  // 1..8
+
+ private:
+  dbase::Table table_;
+  int nameIndex_ = -1;
+  int aliasIndex_ = -1;
+  std::string tablePath_, namePath_, aliasPath_;
+};
+
+GroupTable& group_table();

@@ -1,0 +1,38 @@
+// The caller's join file: one line per joined group with its read mark.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct JoinEntry {
+  std::string name;  // at most 64 characters
+  int32_t mark = 0;
+};
+
+struct JoinFile {
+  enum class Action { SetMark, Drop };
+  enum class Match { None, Name, Alias };
+
+  // userDir + "\join".
+  static std::string path();
+
+  // -1 when there is no join file (or it cannot be written), else 0 and the
+  // entries in file order, at most maxCount.
+  static int read_entries(int maxCount, std::vector<JoinEntry>& entries);
+  // -1 no join file; 0 and which matched plus the mark; a group that is not
+  // in the file is fatal ("!!! GROUP NOT IN JOIN FILE !!!", status -2).
+  static int find_line(const std::string& name, const std::string& alias, Match& match,
+                       int32_t& mark);
+  // 1 when joined under the name or the (non-empty) alias; 0 otherwise (a
+  // missing file shows its box and answers 0).
+  static int contains(const std::string& name, const std::string& alias);
+  // 0 appended, -1 not (box shown).
+  static int append(const std::string& name);
+  // Copies the file through join.NEW, setting the mark of or dropping every
+  // line of `name` (upper-cased, at most 79 characters). 0 done, -1 not (box
+  // shown, the file unchanged).
+  static int rewrite(const std::string& name, Action action, int32_t newMark = 0);
+  // 0 created empty, -1 not.
+  static int create();
+};

@@ -1,0 +1,42 @@
+// Runs a DOS command tail without any shell: "/c" dropped, words split at
+// blanks and tabs, "<" and ">"/">>" redirection (NUL and NUL: the null
+// device), the program found through the drive map or the host PATH ignoring
+// case and .EXE/.COM/.BAT, DOS-path arguments mapped to host paths.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace dos {
+
+struct ParsedCommand {
+  std::string program;            // as written
+  std::vector<std::string> args;  // as written, program excluded
+  std::string stdinPath;          // as written; empty: inherited
+  std::string stdoutPath;         // as written; empty: inherited
+  bool appendStdout = false;
+};
+
+// Splits a command tail; a leading "/c" (either case) is dropped. False when
+// no program remains or a redirection lacks its file.
+bool parse_command_tail(const std::string& tail, ParsedCommand& out);
+
+// The host path of the program: a word with a drive or a backslash is a DOS
+// path, a bare word is searched on the host PATH; case is ignored and an
+// extension .EXE, .COM or .BAT may be present on either side. Empty when not
+// found.
+std::string find_program(const std::string& word);
+
+// A word that begins with a drive letter and colon, or holds a backslash, as a
+// host path; any other word unchanged.
+std::string map_argument(const std::string& word);
+
+// Runs the tail and waits for the child, with the terminal handed to it.
+// Returns the child's exit status, or -1 when it could not be started.
+int run_command_tail(const std::string& tail);
+
+// Called around every child: the screen layer hands the terminal over and
+// takes it back (redrawing).
+void set_terminal_handover(void (*before)(), void (*after)());
+
+}  // namespace dos

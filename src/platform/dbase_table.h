@@ -1,0 +1,66 @@
+// Read-only dBASE III tables with NDX indexes. Nothing here ever writes a
+// table or index file: the BBS changes them while the reader runs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dbase {
+
+class Table {
+ public:
+  Table();
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // Opens `path` + ".DBF" (a DOS path without extension). 0, or -1 when the
+  // file is missing or its header, descriptors or sizes are damaged. Closes
+  // what was open before.
+  int open(const std::string& path);
+  // Opens `path` + ".NDX" for this table: a handle >= 0, or -1 when missing
+  // or damaged. The first index opened is selected.
+  int open_index(const std::string& path);
+  // Closes the table and its indexes.
+  void close();
+  bool is_open() const;
+
+  // 0, or -1 for an unknown handle.
+  int select_index(int handle);
+  // The key expression of an index as stored (e.g. "GRP_NAME"), empty when
+  // unknown.
+  std::string index_expression(int handle) const;
+
+  // Field handle by name (case ignored), or -1.
+  int field(std::string_view name) const;
+  // The current record's stored characters of the field (at most 256,
+  // trailing blanks kept); empty without a current record.
+  std::string text(int field) const;
+
+  // Seeks a character key through the selected index, comparing over the
+  // key's own length: 0 found (positioned on it), 2 positioned on the next
+  // greater key, 3 past the end, -1 error (no index, damaged branch).
+  int seek(std::string_view key);
+  // Index order when an index is selected, record order otherwise.
+  // 0, or -1 on error (an empty table leaves eof() true).
+  int first();
+  int last();
+  // One record forward: 0, or non-zero at the end (eof() becomes true).
+  int skip();
+  bool eof() const;
+  // Current record number (from 1), 0 when none.
+  long recno() const;
+  // 0, or -1 when the record does not exist.
+  int go(long recno);
+  // Record count as found in the file.
+  long record_count() const;
+  // Nothing to release on this host; kept for the reader's exit order.
+  void unlock() {}
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dbase

@@ -1,0 +1,22 @@
+// Directory search over normal files with the DOS patterns the reader uses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// Matches a file name against a DOS pattern without regard to case: "*." is
+// every name without a dot, "$$$*.UUE" every name that starts with "$$$" and
+// ends in ".UUE", a name without wildcards is itself; "*" and "?" otherwise
+// keep their DOS meaning within name and extension.
+bool pattern_matches(const std::string& pattern, const std::string& name);
+
+// The names of the normal files (regular files whose names do not start with
+// a dot) that match `pattern`, in the order the directory returns them.
+// `pattern` may have a DOS directory part ("d:\news\*."); without one the
+// current directory is searched. Returns 0, or -1 when the directory cannot be
+// read.
+int find_files(const std::string& pattern, std::vector<std::string>& names);
+
+}  // namespace dos

@@ -1,0 +1,67 @@
+// Files in DOS text or binary mode over host files named by DOS paths.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace dos {
+
+// An open file; closed when it goes out of scope. Text mode ("b" absent from
+// the mode): reading turns CR LF into LF, keeps a lone CR and ends the data at
+// the first Ctrl-Z; writing turns LF into CR LF. tell() and seek() always use
+// byte offsets in the file on disk.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+
+  // `mode` as for fopen: "r", "w", "a", "r+", "w+", "a+", each optionally with
+  // "b" (binary) and "x" (exclusive create: fails when the name exists, never
+  // follows a link). 0 on success, -1 on failure.
+  int open(const std::string& dosPath, const char* mode);
+  bool is_open() const { return fp_ != nullptr; }
+  // 0, or -1 when a buffered write could not be completed.
+  int close();
+
+  // Up to n bytes of data (after text translation); 0 at the end, -1 on error.
+  long read(void* buf, long n);
+  // Like fgets: at most size - 1 characters, the line feed kept, NUL added.
+  // False when nothing could be read.
+  bool gets(char* buf, int size);
+  // Writes n bytes (text mode: LF written as CR LF). Returns n, or -1 when the
+  // data could not all be written (disk full, closed file).
+  long write(const void* buf, long n);
+  long write(const std::string& text) { return write(text.data(), static_cast<long>(text.size())); }
+
+  long tell();
+  int seek(long offset);  // absolute byte offset; 0 or -1
+  long length();          // bytes on disk, -1 on error
+  int truncate(long length);
+  bool eof() const { return eof_; }
+  bool error() const { return error_; }
+
+ private:
+  std::FILE* fp_ = nullptr;
+  bool text_ = false;
+  bool eof_ = false;
+  bool error_ = false;
+  bool sawCtrlZ_ = false;
+};
+
+// File length in bytes, -1 when it does not exist or is not a regular file.
+long file_length(const std::string& dosPath);
+// True when a file (or directory) of that name exists.
+bool file_exists(const std::string& dosPath);
+// 0 or -1.
+int remove_file(const std::string& dosPath);
+// Renames, replacing an existing target in one step. 0 or -1.
+int rename_file(const std::string& from, const std::string& to);
+// A fresh name (no directory part) that does not exist yet in the current
+// directory.
+std::string temp_name();
+
+}  // namespace dos

@@ -1,0 +1,39 @@
+// DOS drives and per-drive current directories mapped onto host directories
+// (TIDEPOOL_DRIVES), and DOS path resolution with case-insensitive matching.
+#pragma once
+
+#include <string>
+
+namespace dos {
+
+// Reads TIDEPOOL_DRIVES ("C=/srv/bbs;D=/srv/news"; unset: C is "/") and takes
+// the current drive and directory from the host working directory. Returns 0,
+// or -1 with a one-line explanation in `err` when the setting is malformed.
+int init_drives(std::string& err);
+
+// Highest mapped drive number plus one (A = 0).
+int drive_count();
+
+// The current drive, 0 = A.
+int current_drive();
+
+// Makes `drive` (0 = A) current when it is mapped (the host working directory
+// follows it) and answers the number of drives, as DOS does.
+int select_drive(int drive);
+
+// Current directory of `drive` (-1: the current drive) in DOS form with a
+// leading backslash and without drive letter, e.g. "\NEWS\COMP" or "\".
+std::string current_dir(int drive = -1);
+
+// DOS chdir: `path` may begin with a drive letter and colon (then that drive's
+// current directory changes, not the current drive). 0 on success, -1 when the
+// directory does not exist or the drive is not mapped.
+int change_dir(const std::string& path);
+
+// The host path for a DOS path (either separator; relative paths relative to
+// the current directory of their drive). Existing components are matched
+// exactly, else ignoring the case of a-z; missing ones keep their spelling.
+// Empty when the drive is not mapped.
+std::string resolve(const std::string& dosPath);
+
+}  // namespace dos

@@ -1,0 +1,15 @@
+// The one way out of the process: runs what the layers registered (terminal
+// restore, the last screen-log block) and ends with the given status.
+#pragma once
+
+namespace proc {
+
+using ExitHook = void (*)(int status);
+
+// Hooks run in reverse order of registration, once, before the process ends.
+void add_exit_hook(ExitHook hook);
+
+// Ends the process with `status` (DOS style: -1 arrives as 255, -2 as 254).
+[[noreturn]] void end_process(int status);
+
+}  // namespace proc

@@ -1,0 +1,223 @@
+// Runs the reader binary as a child with a key script and parses its log.
+#include "support/run_reader.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace tptest {
+namespace {
+
+std::u32string utf8_to_u32(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    int n;
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if ((c >> 5) == 6) {
+      cp = c & 0x1f;
+      n = 2;
+    } else if ((c >> 4) == 14) {
+      cp = c & 0x0f;
+      n = 3;
+    } else {
+      cp = c & 0x07;
+      n = 4;
+    }
+    for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3f);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+std::string u32_to_utf8(const std::u32string& s) {
+  std::string out;
+  for (char32_t cp : s) {
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xc0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xe0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+    } else {
+      out.push_back(static_cast<char>(0xf0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+    }
+  }
+  return out;
+}
+
+std::atomic<int> scratchCounter{0};
+
+}  // namespace
+
+std::string ScreenShot::text(int row, int col, int len) const {
+  if (row < 0 || row >= static_cast<int>(rows.size())) return "";
+  const std::u32string& r = rows[row];
+  if (col >= static_cast<int>(r.size())) return "";
+  return u32_to_utf8(len < 0 ? r.substr(col) : r.substr(col, len));
+}
+
+int ScreenShot::attr(int row, int col) const {
+  if (row < 0 || row >= static_cast<int>(attrs.size())) return -1;
+  const std::string& a = attrs[row];
+  if (col * 2 + 2 > static_cast<int>(a.size())) return -1;
+  return std::stoi(a.substr(col * 2, 2), nullptr, 16);
+}
+
+bool ScreenShot::contains(const std::string& utf8) const {
+  for (const auto& r : rows) {
+    if (u32_to_utf8(r).find(utf8) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string ScreenShot::dump() const {
+  std::string out = header + "\n";
+  for (const auto& r : rows) out += u32_to_utf8(r) + "\n";
+  return out;
+}
+
+const ScreenShot* RunResult::find(const std::string& utf8) const {
+  for (const auto& s : screens) {
+    if (s.contains(utf8)) return &s;
+  }
+  return nullptr;
+}
+
+std::vector<ScreenShot> parse_screen_log(const std::string& text) {
+  std::vector<ScreenShot> shots;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("--- ", 0) != 0) continue;
+    ScreenShot shot;
+    shot.header = line;
+    if (!std::getline(in, line)) break;
+    std::sscanf(line.c_str(), "cursor %d %d", &shot.cursorRow, &shot.cursorCol);
+    for (int r = 0; r < 25 && std::getline(in, line); ++r) shot.rows.push_back(utf8_to_u32(line));
+    // Attribute rows follow when they were asked for: 160 hex digits each.
+    std::streampos mark = in.tellg();
+    std::string peek;
+    if (std::getline(in, peek) && peek.size() == 160 &&
+        peek.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
+      shot.attrs.push_back(peek);
+      for (int r = 1; r < 25 && std::getline(in, line); ++r) shot.attrs.push_back(line);
+    } else {
+      in.clear();
+      in.seekg(mark);
+    }
+    shots.push_back(std::move(shot));
+  }
+  return shots;
+}
+
+std::string make_scratch_dir(const std::string& tag) {
+  fs::path base = fs::path(TIDEPOOL_BUILD_DIR) / "test-scratch";
+  fs::create_directories(base);
+  std::string name = tag + "-" + std::to_string(getpid()) + "-" + std::to_string(scratchCounter++);
+  fs::path dir = base / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+std::string read_file(const std::string& hostPath) {
+  std::ifstream in(hostPath, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_file(const std::string& hostPath, const std::string& data) {
+  fs::path p(hostPath);
+  if (p.has_parent_path()) fs::create_directories(p.parent_path());
+  std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
+  out << data;
+}
+
+RunResult run_reader(const RunOptions& options) {
+  RunResult result;
+  std::string scratch = make_scratch_dir("run");
+  std::string keysPath = scratch + "/keys.txt";
+  std::string screenPath = scratch + "/screen.log";
+  std::string outPath = scratch + "/stdout.txt";
+  std::string errPath = scratch + "/stderr.txt";
+  write_file(keysPath, options.keys);
+
+  std::vector<std::string> env;
+  for (const char* keep : {"PATH", "HOME", "LANG", "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
+  }
+  env.push_back("TIDEPOOL_KEYS=" + keysPath);
+  env.push_back("TIDEPOOL_SCREEN=" + screenPath);
+  if (options.attrs) env.push_back("TIDEPOOL_SCREEN_ATTRS=1");
+  for (const auto& [k, v] : options.env) env.push_back(k + "=" + v);
+
+  std::vector<std::string> argv{TIDEPOOL_BINARY};
+  argv.insert(argv.end(), options.args.begin(), options.args.end());
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    std::vector<char*> cargv, cenv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    for (auto& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+    execve(cargv[0], cargv.data(), cenv.data());
+    _exit(127);
+  }
+  int status = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+  while (true) {
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      result.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.status = 128 + WTERMSIG(status);
+  }
+  result.out = read_file(outPath);
+  result.err = read_file(errPath);
+  result.screens = parse_screen_log(read_file(screenPath));
+  return result;
+}
+
+}  // namespace tptest
