@@ -10,7 +10,9 @@
 
 class ArticleList {
  public:
+  static constexpr int kEndReader = 0;
   static constexpr int kReady = 0;
+  static constexpr int kListAgain = 1;
   static constexpr int kBackToGroups = 2;
   enum Mode : int16_t { kView = 0, kTag = 1 };
 
@@ -34,9 +36,13 @@ class ArticleList {
   void show_help();
   void view(int line);
   void resort(int count);
+  // Carries out a command key of the list (upper case); sets leave_ when the
+  // list is to end.
+  void command(int key, int current);
 
   ArticleLine& line(int i);
   ArticleLine* lines();
+  int capacity() const { return capacity_; }
 
   int16_t lineCount = 0;
   int16_t foundCount = 0;
@@ -47,14 +53,20 @@ class ArticleList {
   int16_t mode = kView;
   std::vector<int16_t> tagList;  // room for a whole page
   int16_t tagCount = 0;
+  int16_t result = kBackToGroups;
 
   // Scratch texts of read_header.
   std::string sender, sizeText, subject;
 
  private:
+  void make_line(int index, int32_t number);
+  void next_group();
+  void leave(int code, bool saveMarks);
+
   dos::TrackedBuffer page_;
   int capacity_ = 0;
-  std::vector<int32_t> numbers_;
+  int32_t* numbers_ = nullptr;  // the number array while a page is built
+  bool leave_ = false;
 };
 
 ArticleList& article_list();

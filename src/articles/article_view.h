@@ -1,4 +1,5 @@
-// The header-filtered copy of an article for the viewer.
+// Viewing an article through the outside viewer, with the header cut down to
+// the caller's header keywords.
 #pragma once
 
 #include <string>
@@ -7,6 +8,12 @@
 
 // True when keyword 1 shows the whole article: empty or a prefix of "ALL".
 bool shows_whole_article(const HeaderKeywords& keywords);
-// Writes the kept header lines and the body of `articleFile` to `copyPath`.
-// The fatal endings end the process directly with status -2.
-void write_filtered_copy(const std::string& articleFile, const std::string& copyPath);
+// True when a header line starting `line` is kept: it begins with one of
+// the keywords in use (keyword 1 up to the last non-empty one; an empty one
+// among them keeps nothing), compared without regard to case.
+bool header_line_kept(const HeaderKeywords& keywords, const std::string& line);
+// Writes the kept header lines and the body of `articleFile` to `copyPath`,
+// which must not exist yet (it is created exclusively). Returns 0 when the
+// copy was created (the caller deletes it), -1 when nothing was created. The
+// fatal endings end the process directly with status -2.
+int write_filtered_copy(const std::string& articleFile, const std::string& copyPath);

@@ -1,0 +1,20 @@
+// Sender, subject and size of an article as its list line shows them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text searched for the header: at most the first 4095 bytes of the
+// article as read in text mode.
+constexpr int kHeaderTextMax = 4095;
+
+// Sets the 57-character subject and the 10-character sender from the start of
+// an article. Only `data` up to its first NUL byte is looked at.
+void parse_article_header(std::string_view data, std::string& sender, std::string& subject);
+// The subject from the text after "Subject:", blank-padded to 57.
+std::string parse_subject(std::string_view text);
+// The sender from the text after "From:", blank-padded to 10.
+std::string parse_sender(std::string_view text);
+// "%4ld" of the file length in 64-byte units; 10000 units and more show as
+// 9999 so that the line keeps its positions.
+std::string size_text(long length);

@@ -1,0 +1,182 @@
+// Building one page of the article list: the scan of the group directory,
+// the threshold, paging and the lines made from the article headers.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "articles/article_header.h"
+#include "articles/article_list.h"
+#include "articles/keyword_filter.h"
+#include "articles/sort_mode.h"
+#include "frame/exit_reader.h"
+#include "frame/message_box.h"
+#include "frame/reader.h"
+#include "groups/current_group.h"
+#include "platform/dir_search.h"
+#include "platform/dos_file.h"
+
+namespace {
+
+constexpr int kLineMemory = 180;  // free bytes each line needs for the menu
+
+// The article number a directory entry names, or 0 when the name is not one:
+// only digits, no leading zero, at most the line's 8 digits. Anything else
+// would make article_file_name name another file than the one found.
+int32_t number_of_name(const std::string& name) {
+  if (name.empty() || name.size() > ArticleLine::kNumberDigits || name[0] == '0')
+    return 0;
+  int32_t n = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9')
+      return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+int per_page(int capacity) {
+  return std::max(1, std::min<int>(reader().config.maxNewsPerPage, capacity - 1));
+}
+
+}  // namespace
+
+bool ArticleList::allocate(int maxNewsPerPage) {
+  int count = std::max(1, maxNewsPerPage + 1);
+  if (!page_.allocate(static_cast<std::size_t>(count) * ArticleLine::kSize))
+    return false;
+  std::memset(page_.data(), 0, page_.size());
+  capacity_ = count;
+  tagList.assign(count, 0);
+  return true;
+}
+
+void ArticleList::release() {
+  page_.release();
+  capacity_ = 0;
+}
+
+ArticleLine& ArticleList::line(int i) {
+  return lines()[i];
+}
+
+ArticleLine* ArticleList::lines() {
+  return reinterpret_cast<ArticleLine*>(page_.data());
+}
+
+void ArticleList::read_header(int32_t number) {
+  dos::File file;
+  if (file.open(std::to_string(number), "r") != 0) {
+    MessageBox::show("!!! CAN'T OPEN NEWS !!!");
+    exit_reader(-2);
+  }
+  sizeText = size_text(file.length());
+  char buffer[4100];
+  long got = file.read(buffer, 4096);
+  file.close();
+  if (got < 0)
+    got = 0;
+  if (got > kHeaderTextMax)
+    got = kHeaderTextMax;
+  parse_article_header(std::string_view(buffer, static_cast<std::size_t>(got)), sender, subject);
+}
+
+void ArticleList::make_line(int index, int32_t number) {
+  make_article_line(line(index), number, sender, sizeText, subject);
+}
+
+int ArticleList::fill_page(int first, int end) {
+  int i = first;
+  for (; i < end; ++i) {
+    lastPlaced = numbers_[i];
+    read_header(numbers_[i]);
+    make_line(i, numbers_[i]);
+  }
+  return i;
+}
+
+int ArticleList::fill_filtered(int first, int found) {
+  int made = 0;
+  int limit = per_page(capacity_);
+  for (int i = first; i < found && made < limit; ++i) {
+    lastPlaced = numbers_[i];
+    read_header(numbers_[i]);
+    if (keyword_filter().matches(subject))
+      make_line(made++, numbers_[i]);
+  }
+  return made;
+}
+
+int ArticleList::build() {
+  Reader& r = reader();
+  int limit = std::max(0, r.config.maxNewsPerGroup);
+  dos::TrackedBuffer numberArray;
+  if (!numberArray.allocate(static_cast<std::size_t>(limit + 1) * sizeof(int32_t))) {
+    MessageBox::show("!!! MEMORY OVERFLOW ERROR !!!");
+    exit_reader(-2);
+  }
+  numbers_ = reinterpret_cast<int32_t*>(numberArray.data());
+
+  if (!show_new() || pageMark > 0) {
+    threshold = pageMark;
+  } else {
+    threshold = current_group().readMark;
+  }
+
+  mode = kView;
+  std::fill(tagList.begin(), tagList.end(), 0);
+  tagCount = 0;
+  lineCount = 0;
+
+  std::vector<std::string> names;
+  dos::find_files("*.", names);
+  int kept = 0;
+  for (const std::string& name : names) {
+    if (kept >= limit)
+      break;
+    int32_t n = number_of_name(name);
+    if (n > threshold)
+      numbers_[kept++] = n;
+  }
+
+  if (kept == 0) {
+    numbers_ = nullptr;
+    numberArray.release();
+    MessageBox::show("!!! NO NEWS ARE GOOD NEWS !!!");
+    pageMark = 0;
+    return kBackToGroups;
+  }
+  std::sort(numbers_, numbers_ + kept);
+  foundCount = static_cast<int16_t>(kept);
+
+  int perPage = per_page(capacity_);
+  if (!keyword_filter().active) {
+    pageCount = static_cast<int16_t>(foundCount / perPage + (foundCount % perPage ? 1 : 0));
+    int end = pageCount == 1 ? foundCount : perPage;
+    lineCount = static_cast<int16_t>(fill_page(0, end));
+  } else {
+    lineCount = static_cast<int16_t>(fill_filtered(0, foundCount));
+    if (lineCount == 0) {
+      numbers_ = nullptr;
+      numberArray.release();
+      MessageBox::show("!!! NO MORE NEWS WITH FILTER !!!");
+      pageMark = 0;
+      return kBackToGroups;
+    }
+  }
+  numbers_ = nullptr;
+  numberArray.release();
+
+  sort_lines(lines(), lineCount, r.setup.sortType, r.setup.subjectCompareLength);
+
+  if (dos::free_memory() < static_cast<long>(lineCount) * kLineMemory) {
+    MessageBox::show("!!! OUT OF MEMORY, YOU CAN'T GET ALL NEWS !!!");
+    // A page is never left empty: the commands work on its current line.
+    lineCount = static_cast<int16_t>(std::max(1, lineCount / 4));
+  }
+  return kReady;
+}
+
+ArticleList& article_list() {
+  static ArticleList list;
+  return list;
+}

@@ -1,0 +1,280 @@
+// The article list screen: status line, list menu, help screen, the tag list
+// and the command keys.
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "articles/article_list.h"
+#include "articles/keyword_filter.h"
+#include "articles/sort_mode.h"
+#include "frame/reader.h"
+#include "frame/setup_menu.h"
+#include "frame/text_utils.h"
+#include "groups/current_group.h"
+#include "groups/group_list.h"
+#include "groups/group_removal.h"
+#include "groups/read_marks.h"
+#include "platform/keyboard.h"
+#include "platform/menu.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace {
+
+std::string list_header(const ArticleList& list) {
+  char buf[128];
+  const char* shown = show_new() ? "* SHOW NEW *" : "* SHOW ALL *";
+  if (keyword_filter().active) {
+    std::snprintf(buf, sizeof buf,
+                  "     Name    Size     Filter active   Subject     %s   New: %4d ", shown,
+                  list.lineCount);
+  } else {
+    std::snprintf(buf, sizeof buf,
+                  "     Name    Size     Pages: %2d      Subject     %s   New: %4d ",
+                  list.pageCount, shown, list.lineCount);
+  }
+  return buf;
+}
+
+struct HelpRow {
+  int row;
+  const char* left;
+  const char* right;
+};
+
+constexpr HelpRow kHelpRows[] = {
+    {5, "1        : Set filter", "2        : Reset filter"},
+    {6, "V        : Set view mode", "P        : Post"},
+    {7, "T        : Set tag mode", "B        : Post binary"},
+    {8, "D        : View", "S        : Forward news as mail"},
+    {9, "A        : Tag / untag all", "F        : Followd news"},
+    {10, "Y        : Tag / untag", "G        : Group select"},
+    {11, "W        : Write taged files", "K        : Kill group"},
+    {12, "^        : Write taged files as bin", "N        : Next page / group"},
+    {13, "R        : Set all to read", "O        : View all taged mails"},
+    {14, "U        : Set one to unread", "?, H     : This helpmenu"},
+    {15, "C        : Set all to unread", "<RETURN> : View or tag/untag news,"},
+    {16, "E        : Set sort for news", "           look mode"},
+    {17, "Z        : Setup", "Q, X     : End newsreader"},
+};
+
+}  // namespace
+
+void ArticleList::show_status() {
+  std::string name = current_group().name;
+  if (name.size() > 58)
+    name = "..." + name.substr(name.size() - 55);
+  std::string text = "Group: " + name;
+  pad_to(text, 70);
+  text += mode == kTag ? "Mode: TAG " : "Mode: VIEW";
+  kit::fill(0, 0, 0, kit::kCols - 1, ' ', 7);
+  kit::put_text(0, 0, text, 7);
+}
+
+void ArticleList::show_help() {
+  kit::Window window(0, 0, 24, 79);
+  window.set_border(kit::kDoubleBorder, 7);
+  window.set_text_attr(7);
+  window.show();
+  window.write_frame_centered(0, "Help Menu", 15);
+  window.write_centered(1, "=========");
+  for (const HelpRow& h : kHelpRows) {
+    window.write(h.row, 2, h.left);
+    window.write(h.row, 42, h.right);
+  }
+  window.write_centered(22, "PRESS ANY KEY");
+  kit::park_cursor();
+  kit::get_key();
+  window.hide();
+}
+
+void ArticleList::toggle_tag(int index) {
+  if (index < 0 || index >= lineCount)
+    return;
+  for (int i = 0; i < tagCount; ++i) {
+    if (tagList[i] == index) {
+      for (int k = i; k + 1 < tagCount; ++k) tagList[k] = tagList[k + 1];
+      tagList[--tagCount] = 0;
+      line(index).text[ArticleLine::kTagMark] = ' ';
+      return;
+    }
+  }
+  if (tagCount >= static_cast<int>(tagList.size()))
+    return;
+  tagList[tagCount++] = static_cast<int16_t>(index);
+  line(index).text[ArticleLine::kTagMark] = 'M';
+}
+
+void ArticleList::resort(int count) {
+  if (count > capacity_)
+    count = capacity_;
+  sort_lines(lines(), count, reader().setup.sortType, reader().setup.subjectCompareLength);
+  tagCount = 0;
+  for (int i = 0; i < count; ++i) {
+    if (line(i).tagged() && tagCount < static_cast<int>(tagList.size())) {
+      tagList[tagCount++] = static_cast<int16_t>(i);
+    }
+  }
+}
+
+void ArticleList::choose(int index) {
+  if (mode == kView) {
+    view(index);
+  } else {
+    toggle_tag(index);
+  }
+}
+
+void ArticleList::next_group() {
+  GroupList& groups = group_list();
+  groups.highlight = current_group().index;
+  int next = groups.next_new();
+  if (next >= 0) {
+    groups.highlight = next;
+    current_group().index = next;
+  } else {
+    result = kEndReader;
+  }
+}
+
+void ArticleList::leave(int code, bool saveMarks) {
+  if (saveMarks)
+    ReadMarks::save(lineCount);
+  result = static_cast<int16_t>(code);
+  leave_ = true;
+}
+
+void ArticleList::command(int key, int current) {
+  switch (key) {
+    case '1':
+      keyword_filter().edit();
+      pageMark = 0;
+      leave(kListAgain, false);
+      break;
+    case '2':
+      keyword_filter().active = 0;
+      pageMark = 0;
+      leave(kListAgain, false);
+      break;
+    case '?':
+    case 'H':
+      show_help();
+      break;
+    case 'A':
+      if (tagCount > 0) {
+        for (int i = 0; i < lineCount; ++i) line(i).text[ArticleLine::kTagMark] = ' ';
+        std::fill(tagList.begin(), tagList.end(), 0);
+        tagCount = 0;
+      } else {
+        for (int i = 0; i < lineCount; ++i) toggle_tag(i);
+      }
+      break;
+    case 'C':
+      for (int i = 0; i < lineCount; ++i) line(i).text[ArticleLine::kReadMark] = ' ';
+      break;
+    case 'D':
+      view(current);
+      break;
+    case 'E':
+      choose_sort_mode();
+      resort(lineCount);
+      break;
+    case 'G':
+      pageMark = 0;
+      leave(kBackToGroups, true);
+      break;
+    case 'K': {
+      int index = current_group().index;
+      GroupRemoval::remove(index);
+      if (group_list().entry(index).rfind("####", 0) == 0) {
+        pageMark = 0;
+        leave(kListAgain, true);
+        next_group();
+      }
+      break;
+    }
+    case 'N':
+      leave(kListAgain, true);
+      if (lineCount < foundCount) {
+        pageMark = lastPlaced;
+      } else {
+        pageMark = 0;
+        next_group();
+      }
+      break;
+    case 'O':
+      for (int i = 0; i < lineCount; ++i) {
+        if (line(i).tagged())
+          view(i);
+      }
+      for (int i = 0; i < lineCount; ++i) line(i).text[ArticleLine::kTagMark] = ' ';
+      std::fill(tagList.begin(), tagList.end(), 0);
+      tagCount = 0;
+      break;
+    case 'Q':
+    case 'X':
+      pageMark = 0;
+      leave(kEndReader, true);
+      break;
+    case 'R':
+      for (int i = 0; i < lineCount; ++i) line(i).text[ArticleLine::kReadMark] = 'R';
+      break;
+    case 'T':
+      mode = kTag;
+      break;
+    case 'U':
+      line(current).text[ArticleLine::kReadMark] = ' ';
+      break;
+    case 'V':
+      mode = kView;
+      break;
+    case 'Y':
+      toggle_tag(current);
+      break;
+    case 'Z':
+      SetupMenu::run(lineCount);
+      break;
+    default:
+      // Posting, follow-up, forwarding and saving (P, F, S, B, W, ^) are not
+      // part of this reader yet.
+      break;
+  }
+}
+
+int ArticleList::run() {
+  if (build() != kReady)
+    return kBackToGroups;
+
+  std::vector<kit::MenuItem> items;
+  for (int i = 0; i < lineCount; ++i) {
+    items.push_back({[this, i] { return line(i).shown(); }, i,
+                     [this](int value) {
+                       choose(value);
+                       return false;
+                     }});
+  }
+  kit::MenuOptions options;
+  options.leaveLo = '!';
+  options.leaveHi = 'z';
+  options.firstCharSelect = false;
+  auto menu = std::make_unique<kit::Menu>(1, 1, std::move(items), options);
+  menu->set_title(list_header(*this), 15);
+  menu->set_border(kit::kDoubleBorder, 7);
+  menu->set_highlight(0);
+
+  leave_ = false;
+  result = kBackToGroups;
+  while (!leave_) {
+    show_status();
+    kit::park_cursor();
+    kit::MenuResult r = menu->run();
+    menu->hide();
+    int current = menu->highlight();
+    if (r.chosen)
+      continue;
+    command(upper_ascii(static_cast<char>(r.key)), current);
+    if (!leave_)
+      menu->set_highlight(current);
+  }
+  return result;
+}

@@ -1,0 +1,181 @@
+// Viewing an article: the viewer call around a blank screen and the
+// header-filtered copy it may be given instead of the article.
+#include "articles/article_view.h"
+
+#include <cstring>
+
+#include "articles/article_list.h"
+#include "frame/child_runner.h"
+#include "frame/directories.h"
+#include "frame/message_box.h"
+#include "frame/reader.h"
+#include "frame/text_utils.h"
+#include "platform/dos_file.h"
+#include "platform/memory.h"
+#include "platform/process.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int kLineRead = 2048;  // header lines are read 2047 characters at a time
+constexpr long kBlock = 32000;
+
+// Writes header text as a DOS text file holds it: LF as CR LF.
+long write_text(dos::File& out, const char* text, std::size_t n) {
+  std::string converted;
+  converted.reserve(n + 8);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (text[i] == '\n')
+      converted += '\r';
+    converted += text[i];
+  }
+  return out.write(converted);
+}
+
+}  // namespace
+
+bool shows_whole_article(const HeaderKeywords& keywords) {
+  std::string first = keywords.keyword(0);
+  if (first.size() > 3)
+    return false;
+  return compare_nocase(first, "ALL", first.size()) == 0;
+}
+
+bool header_line_kept(const HeaderKeywords& keywords, const std::string& line) {
+  int inUse = 0;
+  for (int i = 0; i < HeaderKeywords::kSlots; ++i) {
+    if (!keywords.keyword(i).empty())
+      inUse = i + 1;
+  }
+  for (int i = 0; i < inUse; ++i) {
+    std::string k = keywords.keyword(i);
+    if (k.empty())
+      continue;  // compared over one character: matches no line
+    if (line.size() >= k.size() && compare_nocase(line, k, k.size()) == 0)
+      return true;
+  }
+  return false;
+}
+
+int write_filtered_copy(const std::string& articleFile, const std::string& copyPath) {
+  const HeaderKeywords& keywords = reader().setup.keywords;
+  dos::File article;
+  if (article.open(articleFile, "r") != 0)
+    return -1;
+
+  // One binary handle for the whole copy, created exclusively: an existing
+  // file or link of that name is never followed or overwritten, and the copy
+  // is not reopened by name between the header and the body.
+  dos::File copy;
+  if (copy.open(copyPath, "wbx") != 0) {
+    MessageBox::show("!!! CAN'T WRITE DEST DATA !!!");
+    article.close();
+    proc::end_process(-2);
+  }
+
+  char buf[kLineRead];
+  bool anyWritten = false;
+  bool lineStart = true;  // the next piece begins a line
+  bool keepLine = false;  // decision for the line the pieces belong to
+  long bodyStart = 0;
+  long emptyLineStart = -1;
+  for (;;) {
+    long before = article.tell();
+    if (!article.gets(buf, sizeof buf)) {
+      bodyStart = article.tell();
+      break;
+    }
+    std::size_t n = strnlen(buf, sizeof buf);
+    if (lineStart && (n == 0 || buf[0] == '\n' || buf[0] == '\r')) {
+      emptyLineStart = before;
+      bodyStart = article.tell();
+      break;
+    }
+    // A line longer than one read comes in pieces; they share the decision
+    // made at the line's start.
+    if (lineStart)
+      keepLine = header_line_kept(keywords, std::string(buf, n));
+    if (keepLine) {
+      write_text(copy, buf, n);
+      anyWritten = true;
+    }
+    lineStart = n > 0 && buf[n - 1] == '\n';
+  }
+  article.close();
+  // With header lines kept, the body copy starts with the empty line itself so
+  // that they stay separated from the body.
+  long pos = (anyWritten && emptyLineStart >= 0) ? emptyLineStart : bodyStart;
+  if (pos < 0)
+    pos = 0;
+
+  dos::File source;
+  if (source.open(articleFile, "rb") != 0) {
+    MessageBox::show("\n!!! SOURCE OPEN ERROR !!!");
+    copy.close();
+    return 0;
+  }
+  if (source.seek(pos) != 0) {
+    MessageBox::show("!!! INDEX FILE ERROR, POS NOT FOUND !!!");
+    source.close();
+    copy.close();
+    proc::end_process(-2);
+  }
+  dos::TrackedBuffer block;
+  if (!block.allocate(kBlock)) {
+    MessageBox::show("!!! MEMORY OVERFLOW ERROR !!!");
+    source.close();
+    copy.close();
+    proc::end_process(-2);
+  }
+  long left = source.length() - pos;
+  while (left > 0) {
+    long want = left < kBlock ? left : kBlock;
+    long got = source.read(block.data(), want);
+    if (got <= 0)
+      break;
+    copy.write(block.data(), got);
+    left -= got;
+  }
+  block.release();
+  source.close();
+  copy.close();
+  return 0;
+}
+
+void ArticleList::view(int index) {
+  if (index < 0 || index >= lineCount)
+    return;
+  Reader& r = reader();
+  kit::Window screen(0, 0, 24, 79);
+  screen.set_border(kit::kNoBorder, 7);
+  screen.set_text_attr(7);
+  screen.show();
+  kit::set_cursor(1, 1);
+
+  std::string name = article_file_name(line(index));
+  bool swapped = r.config.swapViewer == 1;
+  if (shows_whole_article(r.setup.keywords)) {
+    if (swapped) {
+      ChildRunner::run("view", "/c" + r.config.viewerCommand + " " + name);
+    } else {
+      ChildRunner::shell(r.config.viewerCommand + " " + name);
+    }
+  } else {
+    enter_user_dir();
+    std::string copyPath = r.user.userDir + "\\" + dos::temp_name();
+    enter_news_dir();
+    int made = write_filtered_copy(name, copyPath);
+    if (swapped) {
+      ChildRunner::run("view", "/c" + r.config.viewerCommand + " " + copyPath);
+    } else if (ChildRunner::shell(r.config.viewerCommand + " " + copyPath) != 0) {
+      MessageBox::show("OUT OF MEMORY, PLEASE USE THE SWAP VIEWER FLAG");
+    }
+    if (made == 0)
+      dos::remove_file(copyPath);
+  }
+
+  screen.hide();
+  line(index).text[ArticleLine::kReadMark] = 'R';
+  kit::park_cursor();
+}
