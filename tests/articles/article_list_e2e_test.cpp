@@ -1,0 +1,287 @@
+// The article list end to end: the reader runs headless on a small site and
+// the screens, the join file and what the viewer got are checked.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/fixture_site.h"
+#include "support/run_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// usertp.cfg: compare length, sort type, twelve 42-byte keyword slots.
+std::string usertp(int16_t sortType, const std::vector<std::string>& keywords) {
+  std::string data(508, '\0');
+  data[0] = 57;
+  data[2] = static_cast<char>(sortType & 0xff);
+  data[3] = static_cast<char>((sortType >> 8) & 0xff);
+  for (std::size_t i = 0; i < keywords.size(); ++i)
+    data.replace(4 + 42 * i, keywords[i].size(), keywords[i]);
+  return data;
+}
+
+std::string article(int n, const std::string& subject) {
+  return "Path: a!b\nFrom: user" + std::to_string(n) + "@host\nSubject: " + subject +
+         "\nDate: today\n\nbody of " + std::to_string(n) + "\n";
+}
+
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// A site with one group alt.test holding articles 1..count, subjects
+// "Article n", and a viewer script that logs its argument and the file.
+struct Site : tptest::FixtureSite {
+  explicit Site(const std::string& tag, int count = 5, int perPage = 20) : FixtureSite(tag) {
+    config[7] = std::to_string(perPage);
+    add_group("alt.test", count);
+    for (int n = 1; n <= count; ++n)
+      add_article("alt/test", n, crlf(article(n, "Article " + std::to_string(n))));
+    joinText = "alt.test 0\n";
+    fs::create_directories(host("bin"));
+    std::string script = "#!/bin/sh\nprintf '=== %s\\n' \"$1\" >> '" + viewLog() +
+                         "'\ncat \"$1\" >> '" + viewLog() + "' 2>/dev/null\nexit 0\n";
+    tptest::write_file(host("bin/view"), script);
+    chmod(host("bin/view").c_str(), 0755);
+  }
+  std::string viewLog() const { return root + "/viewed.log"; }
+  std::string viewed() const {
+    return fs::exists(viewLog()) ? tptest::read_file(viewLog()) : std::string();
+  }
+  void setup(int16_t sortType, const std::vector<std::string>& keywords = {"ALL"}) {
+    tptest::write_file(user_dir() + "/usertp.cfg", usertp(sortType, keywords));
+  }
+  std::string join() const { return tptest::read_file(user_dir() + "/join"); }
+};
+
+// The screen block shown before key n (from 1).
+const tptest::ScreenShot& before_key(const tptest::RunResult& r, int n) {
+  for (const auto& s : r.screens) {
+    if (s.header == "--- key " + std::to_string(n) + " ---")
+      return s;
+  }
+  ADD_FAILURE() << "no screen before key " << n;
+  return r.last();
+}
+
+// Line i of the list as shown starts at column 2: read mark, tag mark, "<",
+// sender, ">", size, blank, subject.
+std::string item(const tptest::ScreenShot& s, int i) {
+  return s.text(2 + i, 2, 76);
+}
+std::string subject_at(const tptest::ScreenShot& s, int i) {
+  return s.text(2 + i, 21, 12);
+}
+std::string marks_at(const tptest::ScreenShot& s, int i) {
+  return s.text(2 + i, 2, 2);
+}
+
+TEST(ArticleListRun, PagesAndNextPage) {
+  Site site("al_pages", 5, 3);
+  auto r = site.run("<Enter>NQ");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const auto& first = before_key(r, 2);
+  EXPECT_TRUE(first.contains("Pages:  2")) << first.dump();
+  EXPECT_TRUE(first.contains("New:    3")) << first.dump();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(subject_at(first, i), "Article " + std::to_string(i + 1) + "   ");
+  EXPECT_EQ(first.text(0), "Group: ALT.TEST" + std::string(55, ' ') + "Mode: VIEW");
+  const auto& second = before_key(r, 3);
+  EXPECT_TRUE(second.contains("Pages:  1")) << second.dump();
+  EXPECT_EQ(subject_at(second, 0), "Article 4   ");
+  EXPECT_EQ(subject_at(second, 1), "Article 5   ");
+  EXPECT_TRUE(second.contains("New:    2"));
+  EXPECT_EQ(site.join(), "alt.test 0\r\n");
+}
+
+TEST(ArticleListRun, OnlyArticleFilesInNumberOrder) {
+  Site site("al_order", 0);
+  site.groups[0].highNum = 12;
+  for (int n : {12, 3, 7})
+    site.add_article("alt/test", n, crlf(article(n, "Article " + std::to_string(n))));
+  // Not article files: no number, an extension, a leading zero, a directory.
+  site.add_article("alt/test", 0, "x");
+  tptest::write_file(site.host("news/alt/test/README"), "Subject: readme\n");
+  tptest::write_file(site.host("news/alt/test/12.TXT"), "Subject: text\n");
+  tptest::write_file(site.host("news/alt/test/007"), "Subject: zero\n");
+  fs::create_directories(site.host("news/alt/test/99"));
+  site.setup(3);  // no sort: the scan's own order shows
+  auto r = site.run("<Enter>Q");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto& s = before_key(r, 2);
+  EXPECT_TRUE(s.contains("New:    3")) << s.dump();
+  EXPECT_EQ(subject_at(s, 0), "Article 3   ");
+  EXPECT_EQ(subject_at(s, 1), "Article 7   ");
+  EXPECT_EQ(subject_at(s, 2), "Article 12  ");
+}
+
+TEST(ArticleListRun, ShowNewThresholdAndReadMarks) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    int shown;         // lines on the page
+    std::string join;  // join file afterwards
+  } cases[] = {
+      {"show new: above the mark, R then q saves", "<Enter>Rq", 2, "alt.test 42\r\n"},
+      {"show all: everything, nothing saved", "A<Enter>RQ", 4, "alt.test 40\r\n"},
+      {"2 rebuilds without saving", "<Enter>R2Q", 2, "alt.test 40\r\n"},
+  };
+  for (const auto& c : cases) {
+    Site site("al_new", 0);
+    site.groups[0].highNum = 42;
+    for (int n = 39; n <= 42; ++n)
+      site.add_article("alt/test", n, crlf(article(n, "Article " + std::to_string(n))));
+    site.joinText = "alt.test 40\n";
+    auto r = site.run(c.keys);
+    ASSERT_EQ(r.status, 0) << c.name << r.err << r.last().dump();
+    const tptest::ScreenShot* list = r.find("Group: ALT.TEST");
+    ASSERT_NE(list, nullptr) << c.name;
+    char count[16];
+    std::snprintf(count, sizeof count, "New: %4d", c.shown);
+    EXPECT_TRUE(list->contains(count)) << c.name << list->dump();
+    EXPECT_EQ(site.join(), c.join) << c.name;
+    if (c.keys == "<Enter>R2Q") {
+      EXPECT_EQ(marks_at(before_key(r, 3), 0), "R ") << before_key(r, 3).dump();
+      EXPECT_EQ(marks_at(before_key(r, 4), 0), "  ") << before_key(r, 4).dump();
+    }
+  }
+}
+
+TEST(ArticleListRun, NextOnLastPageOfLastGroupAsksToQuit) {
+  Site site("al_quit", 3);
+  // Read all, N: the group has nothing new left, the box and the question.
+  auto r = site.run("<Enter>RN<Enter>y");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_NE(r.find("THAT'S ALL NEW NEWS"), nullptr);
+  EXPECT_EQ(site.join(), "alt.test 3\r\n");
+}
+
+TEST(ArticleListRun, TaggingAndSorting) {
+  Site site("al_tags", 5);
+  // Subjects in reverse order of the numbers, so sorting by subject reverses.
+  for (int n = 1; n <= 5; ++n)
+    site.add_article("alt/test", n, crlf(article(n, std::string(1, char('f' - n)))));
+  // T, tag 3, 1, 4, untag 1; A untags all; A tags all; Y untags line 1;
+  // E 3 sorts by subject.
+  std::string keys =
+      "<Enter>T<Down><Down><Enter><Home><Enter><Down><Down><Down><Enter><Home><Enter>"
+      "AA<Home>YE3Q";
+  auto r = site.run(keys);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  // Key numbers: 1 Enter, 2 T, 3-4 Down, 5 Enter, 6 Home, 7 Enter, 8-10 Down,
+  // 11 Enter, 12 Home, 13 Enter, 14 A, 15 A, 16 Home, 17 Y, 18 E, 19 3, 20 Q.
+  const auto& tagged = before_key(r, 14);
+  EXPECT_EQ(tagged.text(0, 70), "Mode: TAG ");
+  std::vector<std::string> expect = {"  ", "  ", " M", " M", "  "};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(marks_at(tagged, i), expect[i]) << i << tagged.dump();
+  const auto& none = before_key(r, 15);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(marks_at(none, i), "  ") << i;
+  const auto& all = before_key(r, 16);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(marks_at(all, i), " M") << i;
+  const auto& sorted = before_key(r, 20);
+  // Article 1 (subject "e", untagged) is now last; the others keep "M".
+  EXPECT_EQ(sorted.text(2, 21, 1), "a") << sorted.dump();
+  EXPECT_EQ(marks_at(sorted, 0), " M");
+  EXPECT_EQ(marks_at(sorted, 3), " M");
+  EXPECT_EQ(sorted.text(6, 21, 1), "e");
+  EXPECT_EQ(marks_at(sorted, 4), "  ");
+}
+
+TEST(ArticleListRun, LongGroupNameInStatusLine) {
+  std::string name = "alt." + std::string(56, 'x');  // 60 characters
+  tptest::FixtureSite site("al_long");
+  site.add_group(name, 1, "long");
+  site.add_article("long", 1, crlf(article(1, "one")));
+  site.joinText = name + " 0\n";
+  auto r = site.run("<Enter>Q");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  std::string upper = "ALT." + std::string(56, 'X');
+  EXPECT_EQ(before_key(r, 2).text(0, 0, 65), "Group: ..." + upper.substr(5))
+      << before_key(r, 2).dump();
+}
+
+struct ViewCase {
+  const char* name;
+  std::string swap;
+  std::vector<std::string> keywords;
+  bool whole;  // the viewer got the article file itself
+};
+
+TEST(ArticleListRun, ViewerGetsArticleOrFilteredCopy) {
+  const ViewCase cases[] = {
+      {"ALL swapped", "1", {"ALL"}, true},
+      {"all unswapped", "0", {"all"}, true},
+      {"A", "1", {"A", "Subject:"}, true},
+      {"empty", "0", {"", "Subject:"}, true},
+      {"filtered swapped", "1", {"Subject:"}, false},
+      {"filtered unswapped", "0", {"Subject:"}, false},
+  };
+  for (const auto& c : cases) {
+    Site site("al_view", 3);
+    site.config[3] = c.swap;
+    site.setup(0, c.keywords);
+    auto r = site.run("<Enter><Down><Enter>Q");
+    ASSERT_EQ(r.status, 0) << c.name << r.err << r.last().dump();
+    std::string log = site.viewed();
+    if (c.whole) {
+      EXPECT_EQ(log, "=== 2\n" + crlf(article(2, "Article 2"))) << c.name;
+    } else {
+      std::string copy = "Subject: Article 2\r\n\r\nbody of 2\r\n";
+      EXPECT_EQ(log.substr(0, 4), "=== ") << c.name;
+      EXPECT_NE(log.find(site.user_dir()), std::string::npos) << c.name << log;
+      EXPECT_EQ(log.substr(log.find('\n') + 1), copy) << c.name;
+    }
+    // Nothing is left behind in the home directory.
+    for (const auto& e : fs::directory_iterator(site.user_dir())) {
+      std::string f = e.path().filename().string();
+      EXPECT_TRUE(f == "join" || f == "usertp.cfg") << c.name << ": " << f;
+    }
+    EXPECT_EQ(marks_at(before_key(r, 4), 1), "R ") << c.name << before_key(r, 4).dump();
+    EXPECT_EQ(marks_at(before_key(r, 4), 0), "  ") << c.name;
+  }
+}
+
+TEST(ArticleListRun, ViewTaggedInDisplayOrder) {
+  Site site("al_viewtags", 5);
+  auto r = site.run("<Enter><Down>Y<Down><Down>YOQ");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_EQ(site.viewed(),
+            "=== 2\n" + crlf(article(2, "Article 2")) + "=== 4\n" + crlf(article(4, "Article 4")));
+  const auto& after = before_key(r, 8);
+  std::vector<std::string> expect = {"  ", "R ", "  ", "R ", "  "};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(marks_at(after, i), expect[i]) << i << after.dump();
+}
+
+TEST(ArticleListRun, MissingViewer) {
+  // Swapped: nothing is shown, the line is still read.
+  Site swapped("al_noview", 2);
+  swapped.config[1] = "c:\\bin\\nothere";
+  swapped.config[3] = "1";
+  auto r = swapped.run("<Enter><Enter>Q");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_EQ(marks_at(before_key(r, 3), 0), "R ");
+  EXPECT_EQ(r.find("OUT OF MEMORY"), nullptr);
+
+  // Unswapped with the filtered copy: the box.
+  Site plain("al_noview2", 2);
+  plain.config[1] = "c:\\bin\\nothere";
+  plain.setup(0, {"Subject:"});
+  r = plain.run("<Enter><Enter> Q");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_NE(r.find("OUT OF MEMORY, PLEASE USE THE SWAP VIEWER FLAG"), nullptr);
+  EXPECT_EQ(marks_at(before_key(r, 4), 0), "R ") << before_key(r, 4).dump();
+}
+
+}  // namespace
