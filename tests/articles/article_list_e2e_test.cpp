@@ -78,9 +78,6 @@ const tptest::ScreenShot& before_key(const tptest::RunResult& r, int n) {
 
 // Line i of the list as shown starts at column 2: read mark, tag mark, "<",
 // sender, ">", size, blank, subject.
-std::string item(const tptest::ScreenShot& s, int i) {
-  return s.text(2 + i, 2, 76);
-}
 std::string subject_at(const tptest::ScreenShot& s, int i) {
   return s.text(2 + i, 21, 12);
 }
