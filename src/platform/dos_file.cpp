@@ -221,6 +221,8 @@ bool File::gets(char* buf, int size) {
 long File::write(const void* buf, long n) {
   if (!fp_ || n < 0)
     return -1;
+  if (n == 0)
+    return 0;
   switch_to(LastOp::Write);
   const char* in = static_cast<const char*>(buf);
   std::string disk;
