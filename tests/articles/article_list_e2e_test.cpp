@@ -282,3 +282,20 @@ TEST(ArticleListRun, MissingViewer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArticleListRun, LowMemoryKeepsAQuarterOfThePage) {
+  // 700 lines need 126000 free bytes; after start-up's buffers 121000 are left.
+  Site site("al_lowmem", 0, 700);
+  site.config[8] = "1000";
+  site.groups[0].highNum = 700;
+  for (int n = 1; n <= 700; ++n) site.add_article("alt/test", n, "Subject: s\n\nb\n");
+  long freeBytes = 701L * 93 + 51L * 65 + 121000;
+  auto r = site.run("<Enter> Q", {{"TIDEPOOL_FREE_MEMORY", std::to_string(freeBytes)}});
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_NE(r.find("!!! OUT OF MEMORY, YOU CAN'T GET ALL NEWS !!!"), nullptr);
+  EXPECT_TRUE(before_key(r, 3).contains("New:  175")) << before_key(r, 3).dump();
+}
+
+}  // namespace
