@@ -143,6 +143,21 @@ TEST(GroupListScreenTest, RemovingGroups) {
   EXPECT_EQ(r.status, 0);
 }
 
+TEST(GroupListScreenTest, FailedRewriteKeepsTheOldJoinFile) {
+  FixtureSite site("gl_nojoinnew");
+  site.add_group("beta", 9);
+  site.joinText = "beta 0\n";
+  site.write();
+  // join.NEW cannot be created where a directory of that name stands.
+  std::filesystem::create_directories(site.user_dir() + "/join.NEW");
+  RunResult r = site.run("ky<Enter>q");
+  EXPECT_TRUE(at_key(r, 3).contains("!!! CAN'T CREATE JOIN.NEW IN USER DIRECTORY !!!"))
+      << at_key(r, 3).dump();
+  EXPECT_TRUE(at_key(r, 4).contains(" beta "));
+  EXPECT_EQ(join_of(site), "beta 0\r\n");
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST(GroupListScreenTest, AddingOneGroupReloadsTheList) {
   FixtureSite site("gl_insert");
   site.add_group("alpha", 3);
