@@ -14,8 +14,8 @@ using groupstest::TestSite;
 
 TEST(GroupTableTest, FindsExactNamesAndAliases) {
   TestSite site("table_find");
-  site.open_table(
-      {group("rec.music.misc", 10), group("rec.music", 20), group("comp.real", 30, "alt.other")});
+  ASSERT_NO_FATAL_FAILURE(site.open_table(
+      {group("rec.music.misc", 10), group("rec.music", 20), group("comp.real", 30, "alt.other")}));
   GroupTable& table = group_table();
   struct Case {
     std::string name;
@@ -64,7 +64,7 @@ TEST(GroupTableTest, RightsRule) {
     g.group[1] = c.group2;
     g.read = c.read;
     g.post = c.read;
-    site.open_table({g});
+    ASSERT_NO_FATAL_FAILURE(site.open_table({g}));
     reader().user.userGroup = c.userGroup;
     reader().user.accessLevel = c.access;
     GroupTable& table = group_table();
@@ -79,7 +79,7 @@ TEST(GroupTableTest, WalksInNameOrderAndTrimsTexts) {
   TestSite site("table_walk");
   tables::GroupSpec b = group("b.group", 1);
   b.mod = "moderator@example.org   ";
-  site.open_table({group("c.group", 1), b, group("a.group", 1)});
+  ASSERT_NO_FATAL_FAILURE(site.open_table({group("c.group", 1), b, group("a.group", 1)}));
   GroupTable& table = group_table();
   table.select_name_index();
   ASSERT_EQ(table.first(), 0);

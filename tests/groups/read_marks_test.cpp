@@ -54,7 +54,7 @@ TEST(ReadMarksTest, SavesTheNewestReadArticle) {
   };
   for (const Case& c : cases) {
     TestSite site("marks");
-    site.open_table({group("rec.x", c.high), group("other.y", 9)});
+    ASSERT_NO_FATAL_FAILURE(site.open_table({group("rec.x", c.high), group("other.y", 9)}));
     site.write_join(before);
     GroupList& list = group_list();
     ASSERT_TRUE(list.allocate(5));
@@ -72,7 +72,7 @@ TEST(ReadMarksTest, SavesTheNewestReadArticle) {
 
 TEST(ReadMarksTest, GroupJoinedUnderItsAliasKeepsTheAliasLine) {
   TestSite site("marks_alias");
-  site.open_table({group("real.name", 50, "old.name")});
+  ASSERT_NO_FATAL_FAILURE(site.open_table({group("real.name", 50, "old.name")}));
   site.write_join("old.name 1\r\n");
   GroupList& list = group_list();
   ASSERT_TRUE(list.allocate(5));
