@@ -114,14 +114,23 @@ TEST(ArticleListRun, OnlyArticleFilesInNumberOrder) {
   tptest::write_file(site.host("news/alt/test/12.TXT"), "Subject: text\n");
   tptest::write_file(site.host("news/alt/test/007"), "Subject: zero\n");
   fs::create_directories(site.host("news/alt/test/99"));
+  // Odd articles: empty, binary, and one of 700000 bytes.
+  site.groups[0].highNum = 22;
+  site.add_article("alt/test", 20, "");
+  site.add_article("alt/test", 21, std::string("\xff\x01\0Subject: hidden\n", 20));
+  site.add_article("alt/test", 22, "From: big@host\nSubject: big\n\n" + std::string(700000, 'b'));
   site.setup(3);  // no sort: the scan's own order shows
   auto r = site.run("<Enter>Q");
   ASSERT_EQ(r.status, 0) << r.err;
   const auto& s = before_key(r, 2);
-  EXPECT_TRUE(s.contains("New:    3")) << s.dump();
+  EXPECT_TRUE(s.contains("New:    6")) << s.dump();
   EXPECT_EQ(subject_at(s, 0), "Article 3   ");
   EXPECT_EQ(subject_at(s, 1), "Article 7   ");
   EXPECT_EQ(subject_at(s, 2), "Article 12  ");
+  const std::string blank57(57, ' ');
+  EXPECT_EQ(s.text(5, 2, 76), "  <..noname..>   0 .. no subject .." + blank57.substr(16));
+  EXPECT_EQ(s.text(6, 21, 16), ".. no subject ..");
+  EXPECT_EQ(s.text(7, 2, 24), "  <big       > 9999 big ");
 }
 
 TEST(ArticleListRun, ShowNewThresholdAndReadMarks) {
