@@ -117,7 +117,7 @@ TEST(ArticleListRun, OnlyArticleFilesInNumberOrder) {
   // Odd articles: empty, binary, and one of 700000 bytes.
   site.groups[0].highNum = 22;
   site.add_article("alt/test", 20, "");
-  site.add_article("alt/test", 21, std::string("\xff\x01\0Subject: hidden\n", 20));
+  site.add_article("alt/test", 21, std::string("\xff\x01\0Subject: hidden\n", 19));
   site.add_article("alt/test", 22, "From: big@host\nSubject: big\n\n" + std::string(700000, 'b'));
   site.setup(3);  // no sort: the scan's own order shows
   auto r = site.run("<Enter>Q");
@@ -130,7 +130,7 @@ TEST(ArticleListRun, OnlyArticleFilesInNumberOrder) {
   const std::string blank57(57, ' ');
   EXPECT_EQ(s.text(5, 2, 76), "  <..noname..>   0 .. no subject .." + blank57.substr(16));
   EXPECT_EQ(s.text(6, 21, 16), ".. no subject ..");
-  EXPECT_EQ(s.text(7, 2, 24), "  <big       > 9999 big ");
+  EXPECT_EQ(s.text(7, 2, 23), "  <big       >9999 big ");
 }
 
 TEST(ArticleListRun, ShowNewThresholdAndReadMarks) {
