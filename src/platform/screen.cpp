@@ -93,11 +93,9 @@ void console_write(std::string_view text) {
       case '\a':
         break;
       case '\t':
-        do {
-          if (s.cursorCol >= kCols)
-            new_line();
-          put_char(s.cursorRow, s.cursorCol++, ' ', 7);
-        } while (s.cursorCol % 8 != 0);
+        if (s.cursorCol >= kCols)
+          new_line();
+        s.cursorCol = (s.cursorCol / 8 + 1) * 8;
         break;
       default:
         // The wrap waits for the next character, so that a full last row
