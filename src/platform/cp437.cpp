@@ -46,6 +46,8 @@ char32_t cp437_to_unicode(unsigned char byte) {
 int unicode_to_cp437(char32_t cp) {
   if (cp < 128)
     return static_cast<int>(cp);
+  if (cp == 0x2302)
+    return 127;
   for (int i = 0; i < 128; ++i) {
     if (kHigh[i] == cp)
       return 128 + i;
