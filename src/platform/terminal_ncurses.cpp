@@ -149,19 +149,19 @@ void curses_draw(const ScreenModel& model) {
       }
       cchar_t cc;
       setcchar(&cc, glyph, a, pair, nullptr);
-      mvadd_wch(r, c, &cc);  // the last cell cannot advance the cursor; that is fine
+      mvwadd_wch(stdscr, r, c, &cc);  // the last cell cannot advance the cursor; that is fine
     }
   }
   bool visible = model.cursorRow >= 0 && model.cursorRow < kRows && model.cursorCol >= 0 &&
                  model.cursorCol < kCols;
   if (visible) {
     curs_set(1);
-    move(model.cursorRow, model.cursorCol);
+    wmove(stdscr, model.cursorRow, model.cursorCol);
   } else {
     curs_set(0);
-    move(kRows - 1, kCols - 1);
+    wmove(stdscr, kRows - 1, kCols - 1);
   }
-  refresh();
+  wrefresh(stdscr);
 }
 
 int curses_get_key(const ScreenModel& model) {
