@@ -1,4 +1,4 @@
-// A tiny program on the real terminal backend for the tmux tests: a bordered
+// A tiny program on the kit's backends for the terminal tests: a bordered
 // window with a text, keys logged until "q", then status 7.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,7 +42,17 @@ void run_child() {
 
 int main() {
   std::string err;
-  if (kit::init_input(err) != 0 || kit::start_screen(err) != 0) {
+  if (kit::init_input(err) != 0) {
+    std::fprintf(stderr, "%s\n", err.c_str());
+    return 2;
+  }
+  // PROBE_CONSOLE: one key read on the plain console, before any screen.
+  if (std::getenv("PROBE_CONSOLE")) {
+    std::printf("PRESS ANY KEY");
+    append("PROBE_KEYS", std::to_string(kit::get_key()) + "\n");
+    proc::end_process(5);
+  }
+  if (kit::start_screen(err) != 0) {
     std::fprintf(stderr, "%s\n", err.c_str());
     return 2;
   }
