@@ -49,11 +49,12 @@ class Table {
   // One record forward: 0, or non-zero at the end (eof() becomes true).
   int skip();
   bool eof() const;
-  // Current record number (from 1), 0 when none.
+  // Current record number (from 1), 0 when none (also at the end).
   long recno() const;
-  // 0, or -1 when the record does not exist.
+  // 0, or -1 when the record does not exist or is marked deleted (the
+  // position is then unchanged). The index order continues from it.
   int go(long recno);
-  // Record count as found in the file.
+  // Records present: the header's count or what the file holds, if fewer.
   long record_count() const;
   // Nothing to release on this host; kept for the reader's exit order.
   void unlock() {}
