@@ -45,7 +45,8 @@ struct Table::Impl {
   // Makes rec current when it is a live record.
   bool load(long rec) {
     std::string buf;
-    if (dbf.read_record(rec, buf) != 0 || buf.empty() || buf[0] == '*') return false;
+    if (dbf.read_record(rec, buf) != 0 || buf.empty() || buf[0] == '*')
+      return false;
     record = std::move(buf);
     recno = rec;
     atEof = false;
@@ -69,7 +70,8 @@ struct Table::Impl {
   // a plain field name; empty otherwise.
   std::string current_key(const NdxIndex& idx) const {
     const DbfField* f = dbf.field_at(dbf.field(idx.expression()));
-    if (f == nullptr || idx.key_type() != 0) return {};
+    if (f == nullptr || idx.key_type() != 0)
+      return {};
     std::string key = record.substr(static_cast<size_t>(f->offset), static_cast<size_t>(f->length));
     key.resize(static_cast<size_t>(idx.key_length()), ' ');
     return key;
@@ -77,7 +79,8 @@ struct Table::Impl {
 
   int walk_records(long from, long step) {
     for (long rec = from; rec >= 1 && rec <= dbf.record_count(); rec += step) {
-      if (load(rec)) return 0;
+      if (load(rec))
+        return 0;
     }
     unset();
     return 1;
@@ -90,17 +93,21 @@ Table::~Table() = default;
 int Table::open(const std::string& path) {
   close();
   std::string host = dos::resolve(path + ".DBF");
-  if (host.empty() || impl_->dbf.open(host) != 0) return -1;
+  if (host.empty() || impl_->dbf.open(host) != 0)
+    return -1;
   return 0;
 }
 
 int Table::open_index(const std::string& path) {
-  if (!is_open()) return -1;
+  if (!is_open())
+    return -1;
   std::string host = dos::resolve(path + ".NDX");
   auto idx = std::make_unique<NdxIndex>();
-  if (host.empty() || idx->open(host) != 0) return -1;
+  if (host.empty() || idx->open(host) != 0)
+    return -1;
   impl_->indexes.push_back(std::move(idx));
-  if (impl_->selected < 0) impl_->selected = 0;
+  if (impl_->selected < 0)
+    impl_->selected = 0;
   return static_cast<int>(impl_->indexes.size()) - 1;
 }
 
@@ -111,42 +118,53 @@ void Table::close() {
   impl_->unset();
 }
 
-bool Table::is_open() const { return impl_->dbf.is_open(); }
+bool Table::is_open() const {
+  return impl_->dbf.is_open();
+}
 
 int Table::select_index(int handle) {
-  if (handle < 0 || handle >= static_cast<int>(impl_->indexes.size())) return -1;
+  if (handle < 0 || handle >= static_cast<int>(impl_->indexes.size()))
+    return -1;
   impl_->selected = handle;
   impl_->located = false;
   return 0;
 }
 
 std::string Table::index_expression(int handle) const {
-  if (handle < 0 || handle >= static_cast<int>(impl_->indexes.size())) return "";
+  if (handle < 0 || handle >= static_cast<int>(impl_->indexes.size()))
+    return "";
   return impl_->indexes[static_cast<size_t>(handle)]->expression();
 }
 
-int Table::field(std::string_view name) const { return impl_->dbf.field(name); }
+int Table::field(std::string_view name) const {
+  return impl_->dbf.field(name);
+}
 
 std::string Table::text(int field) const {
   const DbfField* f = impl_->dbf.field_at(field);
-  if (f == nullptr || impl_->atEof || impl_->recno == 0) return "";
+  if (f == nullptr || impl_->atEof || impl_->recno == 0)
+    return "";
   size_t len = std::min(static_cast<size_t>(f->length), kMaxText);
   return impl_->record.substr(static_cast<size_t>(f->offset), len);
 }
 
 int Table::seek(std::string_view key) {
   NdxIndex* idx = impl_->index();
-  if (!is_open() || idx == nullptr || idx->key_type() != 0) return -1;
+  if (!is_open() || idx == nullptr || idx->key_type() != 0)
+    return -1;
   std::string_view want = key.substr(0, static_cast<size_t>(idx->key_length()));
   int r = impl_->settle(*idx, idx->seek(want), true);
-  if (r < 0) return -1;
-  if (r > 0) return kSeekEnd;
+  if (r < 0)
+    return -1;
+  if (r > 0)
+    return kSeekEnd;
   std::string_view got = idx->current_key().substr(0, want.size());
   return got == want ? kSeekFound : kSeekAfter;
 }
 
 int Table::first() {
-  if (!is_open()) return -1;
+  if (!is_open())
+    return -1;
   NdxIndex* idx = impl_->index();
   if (idx == nullptr) {
     impl_->walk_records(1, 1);
@@ -156,7 +174,8 @@ int Table::first() {
 }
 
 int Table::last() {
-  if (!is_open()) return -1;
+  if (!is_open())
+    return -1;
   NdxIndex* idx = impl_->index();
   if (idx == nullptr) {
     impl_->walk_records(impl_->dbf.record_count(), -1);
@@ -166,9 +185,11 @@ int Table::last() {
 }
 
 int Table::skip() {
-  if (!is_open() || impl_->atEof || impl_->recno == 0) return 1;
+  if (!is_open() || impl_->atEof || impl_->recno == 0)
+    return 1;
   NdxIndex* idx = impl_->index();
-  if (idx == nullptr) return impl_->walk_records(impl_->recno + 1, 1);
+  if (idx == nullptr)
+    return impl_->walk_records(impl_->recno + 1, 1);
   if (!impl_->located) {
     int r = idx->find_record(impl_->current_key(*idx), impl_->recno);
     if (r != 0) {
@@ -182,18 +203,26 @@ int Table::skip() {
   return r < 0 ? -1 : r;
 }
 
-bool Table::eof() const { return impl_->atEof; }
+bool Table::eof() const {
+  return impl_->atEof;
+}
 
-long Table::recno() const { return impl_->atEof ? 0 : impl_->recno; }
+long Table::recno() const {
+  return impl_->atEof ? 0 : impl_->recno;
+}
 
 int Table::go(long recno) {
-  if (!is_open()) return -1;
+  if (!is_open())
+    return -1;
   // load() changes nothing when it fails, so a failed go keeps the position.
-  if (!impl_->load(recno)) return -1;
+  if (!impl_->load(recno))
+    return -1;
   impl_->located = false;
   return 0;
 }
 
-long Table::record_count() const { return impl_->dbf.record_count(); }
+long Table::record_count() const {
+  return impl_->dbf.record_count();
+}
 
 }  // namespace dbase

@@ -12,12 +12,16 @@ constexpr long kHeaderFixed = 32;
 constexpr long kDescriptor = 32;
 constexpr unsigned char kHeaderEnd = 0x0D;
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char fold(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size())
+    return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (fold(a[i]) != fold(b[i])) return false;
+    if (fold(a[i]) != fold(b[i]))
+      return false;
   }
   return true;
 }
@@ -26,13 +30,15 @@ bool same_name(std::string_view a, std::string_view b) {
 
 int DbfFile::open(const std::string& hostPath) {
   close();
-  if (file_.open(hostPath) != 0) return -1;
+  if (file_.open(hostPath) != 0)
+    return -1;
   auto fail = [this] {
     close();
     return -1;
   };
   unsigned char head[kHeaderFixed];
-  if (!file_.read_at(0, head, kHeaderFixed)) return fail();
+  if (!file_.read_at(0, head, kHeaderFixed))
+    return fail();
   long count = static_cast<long>(get_u32(head + 4));
   headerLength_ = get_u16(head + 8);
   recordLength_ = get_u16(head + 10);
@@ -40,7 +46,8 @@ int DbfFile::open(const std::string& hostPath) {
     return fail();
   }
   std::string header(static_cast<size_t>(headerLength_), '\0');
-  if (!file_.read_at(0, header.data(), headerLength_)) return fail();
+  if (!file_.read_at(0, header.data(), headerLength_))
+    return fail();
 
   // Descriptors run until the 0x0D that ends them, all inside the header.
   long pos = kHeaderFixed;
@@ -51,7 +58,8 @@ int DbfFile::open(const std::string& hostPath) {
       ended = true;
       break;
     }
-    if (pos + kDescriptor > headerLength_) break;
+    if (pos + kDescriptor > headerLength_)
+      break;
     const auto* d = reinterpret_cast<const unsigned char*>(header.data() + pos);
     DbfField f;
     size_t n = 0;
@@ -65,7 +73,8 @@ int DbfFile::open(const std::string& hostPath) {
     fields_.push_back(std::move(f));
     pos += kDescriptor;
   }
-  if (!ended || fields_.empty() || sum != recordLength_) return fail();
+  if (!ended || fields_.empty() || sum != recordLength_)
+    return fail();
 
   long present = (file_.size() - headerLength_) / recordLength_;
   records_ = std::min(count, present);
@@ -82,18 +91,21 @@ void DbfFile::close() {
 
 int DbfFile::field(std::string_view name) const {
   for (size_t i = 0; i < fields_.size(); ++i) {
-    if (same_name(fields_[i].name, name)) return static_cast<int>(i);
+    if (same_name(fields_[i].name, name))
+      return static_cast<int>(i);
   }
   return -1;
 }
 
 const DbfField* DbfFile::field_at(int f) const {
-  if (f < 0 || f >= field_count()) return nullptr;
+  if (f < 0 || f >= field_count())
+    return nullptr;
   return &fields_[static_cast<size_t>(f)];
 }
 
 int DbfFile::read_record(long recno, std::string& buf) const {
-  if (!is_open() || recno < 1 || recno > records_) return -1;
+  if (!is_open() || recno < 1 || recno > records_)
+    return -1;
   buf.resize(static_cast<size_t>(recordLength_));
   if (!file_.read_at(headerLength_ + (recno - 1) * recordLength_, buf.data(), recordLength_)) {
     buf.clear();

@@ -12,13 +12,15 @@ void put_u16(std::string& out, size_t at, unsigned v) {
 }
 
 void put_u32(std::string& out, size_t at, unsigned long v) {
-  for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    out[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 std::string cell(const DbfFieldSpec& f, const std::string& value) {
   size_t len = static_cast<size_t>(f.length);
   if (f.type == 'N') {
-    if (value.size() > len) return std::string(len, '*');
+    if (value.size() > len)
+      return std::string(len, '*');
     return std::string(len - value.size(), ' ') + value;
   }
   std::string out = value.substr(0, len);
@@ -36,7 +38,8 @@ DbfDate today() {
 }
 
 std::string dbf_image(const std::vector<DbfFieldSpec>& fields,
-                      const std::vector<DbfRecord>& records, const DbfDate& date, std::string& err) {
+                      const std::vector<DbfRecord>& records, const DbfDate& date,
+                      std::string& err) {
   size_t recordLength = 1;
   for (const auto& f : fields) {
     if (f.name.empty() || f.name.size() > 10 || f.length < 1 || f.length > 254) {

@@ -11,12 +11,15 @@ namespace {
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
@@ -26,7 +29,8 @@ std::string_view trim(std::string_view s) {
 
 bool parse_number(std::string_view text, long& out) {
   std::string s(text);
-  if (s.empty()) return false;
+  if (s.empty())
+    return false;
   char* end = nullptr;
   errno = 0;
   long v = std::strtol(s.c_str(), &end, 10);
@@ -39,14 +43,22 @@ bool parse_number(std::string_view text, long& out) {
 
 // Points at the GroupSpec member a key names, or nullptr.
 std::string* text_member(GroupSpec& g, const std::string& key) {
-  if (key == "alias") return &g.alias;
-  if (key == "dir") return &g.dir;
-  if (key == "read") return &g.read;
-  if (key == "post") return &g.post;
-  if (key == "dist") return &g.dist;
-  if (key == "mod") return &g.mod;
-  if (key == "sig") return &g.sig;
-  if (key == "warn") return &g.warn;
+  if (key == "alias")
+    return &g.alias;
+  if (key == "dir")
+    return &g.dir;
+  if (key == "read")
+    return &g.read;
+  if (key == "post")
+    return &g.post;
+  if (key == "dist")
+    return &g.dist;
+  if (key == "mod")
+    return &g.mod;
+  if (key == "sig")
+    return &g.sig;
+  if (key == "warn")
+    return &g.warn;
   if (key.size() == 4 && key.rfind("ask", 0) == 0 && key[3] >= '1' && key[3] <= '8') {
     return &g.ask[key[3] - '1'];
   }
@@ -72,7 +84,8 @@ bool parse_group_description(std::string_view text, std::vector<GroupSpec>& grou
     std::string_view line = trim(text.substr(0, nl));
     text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     ++lineNo;
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty() || line.front() == '#')
+      continue;
 
     size_t wordEnd = 0;
     while (wordEnd < line.size() && !is_blank(line[wordEnd]) && line[wordEnd] != '=') ++wordEnd;
@@ -81,12 +94,14 @@ bool parse_group_description(std::string_view text, std::vector<GroupSpec>& grou
 
     if (rest.empty() || rest.front() != '=') {
       if (word == "group") {
-        if (rest.empty()) return fail("group without a name");
+        if (rest.empty())
+          return fail("group without a name");
         GroupSpec g;
         g.name = std::string(rest);
         groups.push_back(std::move(g));
       } else if (word == "omit") {
-        if (rest.empty()) return fail("omit without a field name");
+        if (rest.empty())
+          return fail("omit without a field name");
         while (!rest.empty()) {
           size_t e = 0;
           while (e < rest.size() && !is_blank(rest[e])) ++e;
@@ -103,10 +118,12 @@ bool parse_group_description(std::string_view text, std::vector<GroupSpec>& grou
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
     }
-    if (groups.empty()) return fail("\"" + word + "\" before the first group");
+    if (groups.empty())
+      return fail("\"" + word + "\" before the first group");
     GroupSpec& g = groups.back();
     if (word == "high_num") {
-      if (!parse_number(value, g.highNum)) return fail("high_num is not a number");
+      if (!parse_number(value, g.highNum))
+        return fail("high_num is not a number");
     } else if (word == "deleted") {
       std::string v = lower(value);
       if (v == "yes") {

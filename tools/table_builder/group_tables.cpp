@@ -14,9 +14,8 @@ namespace {
 constexpr int kNameLength = 80;
 
 std::vector<DbfFieldSpec> all_fields() {
-  std::vector<DbfFieldSpec> f = {{"GRP_NAME", 'C', kNameLength, 0},
-                                 {"HIGH_NUM", 'N', 10, 0},
-                                 {"ALIAS", 'C', kNameLength, 0}};
+  std::vector<DbfFieldSpec> f = {
+      {"GRP_NAME", 'C', kNameLength, 0}, {"HIGH_NUM", 'N', 10, 0}, {"ALIAS", 'C', kNameLength, 0}};
   for (int i = 1; i <= 8; ++i) f.push_back({"ASK" + std::to_string(i), 'C', 30, 0});
   f.push_back({"DIR", 'C', 128, 0});
   f.push_back({"DIST", 'C', 40, 0});
@@ -30,25 +29,38 @@ std::vector<DbfFieldSpec> all_fields() {
 }
 
 std::string value_of(const GroupSpec& g, const std::string& field) {
-  if (field == "GRP_NAME") return g.name;
-  if (field == "HIGH_NUM") return std::to_string(g.highNum);
-  if (field == "ALIAS") return g.alias;
-  if (field == "DIR") return g.dir;
-  if (field == "DIST") return g.dist;
-  if (field == "MOD") return g.mod;
-  if (field == "POST") return g.post;
-  if (field == "READ") return g.read;
-  if (field == "SIG") return g.sig;
-  if (field == "WARN") return g.warn;
-  if (field.rfind("ASK", 0) == 0) return g.ask[field[3] - '1'];
-  if (field.rfind("GROUP", 0) == 0) return g.group[field[5] - '1'];
+  if (field == "GRP_NAME")
+    return g.name;
+  if (field == "HIGH_NUM")
+    return std::to_string(g.highNum);
+  if (field == "ALIAS")
+    return g.alias;
+  if (field == "DIR")
+    return g.dir;
+  if (field == "DIST")
+    return g.dist;
+  if (field == "MOD")
+    return g.mod;
+  if (field == "POST")
+    return g.post;
+  if (field == "READ")
+    return g.read;
+  if (field == "SIG")
+    return g.sig;
+  if (field == "WARN")
+    return g.warn;
+  if (field.rfind("ASK", 0) == 0)
+    return g.ask[field[3] - '1'];
+  if (field.rfind("GROUP", 0) == 0)
+    return g.group[field[5] - '1'];
   return {};
 }
 
 bool omitted(const TableOptions& options, const std::string& field) {
   return std::any_of(options.omitFields.begin(), options.omitFields.end(), [&](std::string o) {
     for (char& c : o) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
     }
     return o == field;
   });
@@ -91,7 +103,8 @@ int write_group_tables(const std::string& hostDir, const std::vector<GroupSpec>&
                        const TableOptions& options, std::string& err) {
   std::vector<DbfFieldSpec> fields;
   for (const auto& f : all_fields()) {
-    if (!omitted(options, f.name)) fields.push_back(f);
+    if (!omitted(options, f.name))
+      fields.push_back(f);
   }
   std::vector<DbfRecord> records;
   records.reserve(groups.size());
@@ -102,10 +115,12 @@ int write_group_tables(const std::string& hostDir, const std::vector<GroupSpec>&
     records.push_back(std::move(r));
   }
   std::string table = dbf_image(fields, records, today(), err);
-  if (table.empty()) return -1;
+  if (table.empty())
+    return -1;
   std::string byName = index_image("GRP_NAME", groups, false, err);
   std::string byAlias = index_image("ALIAS", groups, true, err);
-  if (byName.empty() || byAlias.empty()) return -1;
+  if (byName.empty() || byAlias.empty())
+    return -1;
   if (!write_file(hostDir + "/DIRSCAN.DBF", table, err) ||
       !write_file(hostDir + "/GRP_NAME.NDX", byName, err) ||
       !write_file(hostDir + "/ALIAS.NDX", byAlias, err)) {

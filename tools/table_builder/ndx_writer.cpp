@@ -16,12 +16,14 @@ void put_u16(std::string& out, size_t at, unsigned v) {
 }
 
 void put_u32(std::string& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    out[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 double numeric_value(const std::string& key) {
   uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(key[static_cast<size_t>(i)]);
+  for (int i = 7; i >= 0; --i)
+    bits = (bits << 8) | static_cast<unsigned char>(key[static_cast<size_t>(i)]);
   return std::bit_cast<double>(bits);
 }
 
@@ -47,7 +49,9 @@ std::string ndx_numeric_key(double value) {
   return out;
 }
 
-int ndx_max_keys(int entryLength) { return (static_cast<int>(kBlock) - 8) / entryLength; }
+int ndx_max_keys(int entryLength) {
+  return (static_cast<int>(kBlock) - 8) / entryLength;
+}
 
 std::string ndx_image(const NdxSpec& spec, std::vector<NdxEntry> entries, std::string& err) {
   const int k = spec.keyLength;
@@ -87,7 +91,8 @@ std::string ndx_image(const NdxSpec& spec, std::vector<NdxEntry> entries, std::s
     uint32_t b = new_block();
     size_t n = std::min(maxKeys, entries.size() - i);
     put_u16(blocks[b], 0, static_cast<unsigned>(n));
-    for (size_t s = 0; s < n; ++s) put_entry(blocks[b], s, g, 0, entries[i + s].recno, entries[i + s].key);
+    for (size_t s = 0; s < n; ++s)
+      put_entry(blocks[b], s, g, 0, entries[i + s].recno, entries[i + s].key);
     level.push_back({b, n ? entries[i + n - 1].key : std::string(static_cast<size_t>(k), ' ')});
     i += n;
   } while (i < entries.size());
@@ -108,7 +113,8 @@ std::string ndx_image(const NdxSpec& spec, std::vector<NdxEntry> entries, std::s
     for (size_t size : sizes) {
       uint32_t b = new_block();
       put_u16(blocks[b], 0, static_cast<unsigned>(size - 1));
-      for (size_t s = 0; s < size; ++s) put_entry(blocks[b], s, g, level[at + s].block, 0, level[at + s].maxKey);
+      for (size_t s = 0; s < size; ++s)
+        put_entry(blocks[b], s, g, level[at + s].block, 0, level[at + s].maxKey);
       up.push_back({b, level[at + size - 1].maxKey});
       at += size;
     }
@@ -123,7 +129,8 @@ std::string ndx_image(const NdxSpec& spec, std::vector<NdxEntry> entries, std::s
   put_u16(head, 16, static_cast<unsigned>(spec.keyType));
   put_u16(head, 18, static_cast<unsigned>(g));
   head[23] = spec.unique ? 1 : 0;
-  head.replace(24, std::min(spec.expression.size(), kBlock - 25), spec.expression.substr(0, kBlock - 25));
+  head.replace(24, std::min(spec.expression.size(), kBlock - 25),
+               spec.expression.substr(0, kBlock - 25));
 
   std::string out;
   out.reserve(blocks.size() * kBlock);
