@@ -33,11 +33,12 @@ struct Built {
 };
 
 void put_entry(std::string& blk, size_t slot, size_t entryLength, uint32_t child, uint32_t recno,
-               const std::string& key) {
+               const std::string* key) {
   size_t at = 4 + slot * entryLength;
   put_u32(blk, at, child);
   put_u32(blk, at + 4, recno);
-  blk.replace(at + 8, key.size(), key);
+  if (key != nullptr)
+    blk.replace(at + 8, key->size(), *key);
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ std::string ndx_image(const NdxSpec& spec, std::vector<NdxEntry> entries, std::s
     size_t n = std::min(maxKeys, entries.size() - i);
     put_u16(blocks[b], 0, static_cast<unsigned>(n));
     for (size_t s = 0; s < n; ++s)
-      put_entry(blocks[b], s, g, 0, entries[i + s].recno, entries[i + s].key);
+      put_entry(blocks[b], s, g, 0, entries[i + s].recno, &entries[i + s].key);
     level.push_back({b, n ? entries[i + n - 1].key : std::string(static_cast<size_t>(k), ' ')});
     i += n;
   } while (i < entries.size());
@@ -113,8 +114,13 @@ std::string ndx_image(const NdxSpec& spec, std::vector<NdxEntry> entries, std::s
     for (size_t size : sizes) {
       uint32_t b = new_block();
       put_u16(blocks[b], 0, static_cast<unsigned>(size - 1));
-      for (size_t s = 0; s < size; ++s)
-        put_entry(blocks[b], s, g, level[at + s].block, 0, level[at + s].maxKey);
+      // The right-most slot holds only its child: the block has no room for
+      // a key there.
+      for (size_t s = 0; s < size; ++s) {
+        bool rightMost = s + 1 == size;
+        put_entry(blocks[b], s, g, level[at + s].block, 0,
+                  rightMost ? nullptr : &level[at + s].maxKey);
+      }
       up.push_back({b, level[at + size - 1].maxKey});
       at += size;
     }
