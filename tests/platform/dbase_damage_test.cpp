@@ -261,4 +261,48 @@ TEST(DeletedRecords, PassedOverEverywhere) {
   EXPECT_EQ(table.recno(), 3);  // unchanged
 }
 
+// Random bytes overwritten anywhere in the table or the index: whatever the
+// reader makes of it, every walk and seek ends and stays inside its buffers.
+TEST(RandomDamage, NeverCrashesOrHangs) {
+  uint32_t seed = 2024;
+  auto rnd = [&seed](uint32_t m) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % m;
+  };
+  std::string dir = tptest::make_scratch_dir("dbase_random_damage");
+  int opened = 0;
+  for (int round = 0; round < 300; ++round) {
+    Files f = pristine();
+    std::string& target = round % 3 == 0 ? f.dbf : f.ndx;
+    int hits = 1 + static_cast<int>(rnd(8));
+    for (int h = 0; h < hits; ++h) {
+      // Mostly the headers and block starts, where the counts and links live.
+      size_t at = rnd(2) ? rnd(static_cast<uint32_t>(target.size()))
+                         : rnd(static_cast<uint32_t>(target.size() / kBlock)) * kBlock + rnd(24);
+      target[at] = static_cast<char>(rnd(2) ? rnd(256) : (rnd(2) ? 0 : 0xFF));
+    }
+    tptest::write_file(dir + "/DIRSCAN.DBF", f.dbf);
+    tptest::write_file(dir + "/GRP_NAME.NDX", f.ndx);
+    dbase::Table table;
+    if (table.open(dir + "/DIRSCAN") != 0 || table.open_index(dir + "/GRP_NAME") != 0) {
+      continue;
+    }
+    ++opened;
+    int steps = 0;
+    for (int r = table.first(); r == 0 && !table.eof(); r = table.skip()) {
+      ASSERT_LE(++steps, kGroups) << "round " << round;
+      table.text(0);
+    }
+    for (int i = 0; i < kGroups; i += 7) {
+      int r = table.seek(name_of(i) + " ");
+      EXPECT_TRUE(r == 0 || r == 2 || r == 3 || r == -1);
+      table.go(i + 1);
+      table.skip();
+    }
+    table.last();
+  }
+  // Most damage lands where open cannot see it; the walks must have met it.
+  EXPECT_GT(opened, 150) << opened;
+}
+
 }  // namespace
