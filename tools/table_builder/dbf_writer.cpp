@@ -16,7 +16,7 @@ void put_u32(std::string& out, size_t at, unsigned long v) {
     out[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-std::string cell(const DbfFieldSpec& f, const std::string& value) {
+std::string cell(const DbfColumn& f, const std::string& value) {
   size_t len = static_cast<size_t>(f.length);
   if (f.type == 'N') {
     if (value.size() > len)
@@ -37,9 +37,8 @@ DbfDate today() {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-std::string dbf_image(const std::vector<DbfFieldSpec>& fields,
-                      const std::vector<DbfRecord>& records, const DbfDate& date,
-                      std::string& err) {
+std::string dbf_image(const std::vector<DbfColumn>& fields, const std::vector<DbfRecord>& records,
+                      const DbfDate& date, std::string& err) {
   size_t recordLength = 1;
   for (const auto& f : fields) {
     if (f.name.empty() || f.name.size() > 10 || f.length < 1 || f.length > 254) {

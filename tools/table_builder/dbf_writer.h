@@ -6,7 +6,7 @@
 
 namespace tables {
 
-struct DbfFieldSpec {
+struct DbfColumn {
   std::string name;  // at most 10 characters
   char type = 'C';   // C or N
   int length = 1;    // 1..254
@@ -29,7 +29,7 @@ DbfDate today();
 // The whole file: header, descriptors, 0x0D, records, 0x1A. C values are
 // cut or blank-padded on the right, N values right-aligned (all "*" when they
 // do not fit). Empty with a message in err when a field cannot be written.
-std::string dbf_image(const std::vector<DbfFieldSpec>& fields,
-                      const std::vector<DbfRecord>& records, const DbfDate& date, std::string& err);
+std::string dbf_image(const std::vector<DbfColumn>& fields, const std::vector<DbfRecord>& records,
+                      const DbfDate& date, std::string& err);
 
 }  // namespace tables

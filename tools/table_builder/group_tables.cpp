@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kNameLength = 80;
 
-std::vector<DbfFieldSpec> all_fields() {
-  std::vector<DbfFieldSpec> f = {
+std::vector<DbfColumn> all_fields() {
+  std::vector<DbfColumn> f = {
       {"GRP_NAME", 'C', kNameLength, 0}, {"HIGH_NUM", 'N', 10, 0}, {"ALIAS", 'C', kNameLength, 0}};
   for (int i = 1; i <= 8; ++i) f.push_back({"ASK" + std::to_string(i), 'C', 30, 0});
   f.push_back({"DIR", 'C', 128, 0});
@@ -101,7 +101,7 @@ std::string index_image(const std::string& expression, const std::vector<GroupSp
 
 int write_group_tables(const std::string& hostDir, const std::vector<GroupSpec>& groups,
                        const TableOptions& options, std::string& err) {
-  std::vector<DbfFieldSpec> fields;
+  std::vector<DbfColumn> fields;
   for (const auto& f : all_fields()) {
     if (!omitted(options, f.name))
       fields.push_back(f);

@@ -54,23 +54,23 @@ int ndx_max_keys(int entryLength) {
   return (static_cast<int>(kBlock) - 8) / entryLength;
 }
 
-std::string ndx_image(const NdxSpec& spec, std::vector<NdxEntry> entries, std::string& err) {
-  const int k = spec.keyLength;
-  if (k < 1 || k > 100 || (spec.keyType != 0 && spec.keyType != 1) ||
-      (spec.keyType == 1 && k != 8)) {
-    err = "impossible key length or type for index " + spec.expression;
+std::string ndx_image(const NdxLayout& layout, std::vector<NdxEntry> entries, std::string& err) {
+  const int k = layout.keyLength;
+  if (k < 1 || k > 100 || (layout.keyType != 0 && layout.keyType != 1) ||
+      (layout.keyType == 1 && k != 8)) {
+    err = "impossible key length or type for index " + layout.expression;
     return {};
   }
   const size_t g = static_cast<size_t>((k + 8 + 3) / 4 * 4);
   const size_t maxKeys = static_cast<size_t>(ndx_max_keys(static_cast<int>(g)));
   for (auto& e : entries) {
-    if (spec.keyType == 1 && e.key.size() != 8) {
-      err = "numeric key of wrong size in index " + spec.expression;
+    if (layout.keyType == 1 && e.key.size() != 8) {
+      err = "numeric key of wrong size in index " + layout.expression;
       return {};
     }
     e.key.resize(static_cast<size_t>(k), ' ');
   }
-  if (spec.keyType == 1) {
+  if (layout.keyType == 1) {
     std::stable_sort(entries.begin(), entries.end(), [](const NdxEntry& a, const NdxEntry& b) {
       return numeric_value(a.key) < numeric_value(b.key);
     });
@@ -132,11 +132,11 @@ std::string ndx_image(const NdxSpec& spec, std::vector<NdxEntry> entries, std::s
   put_u32(head, 4, static_cast<uint32_t>(blocks.size()));
   put_u16(head, 12, static_cast<unsigned>(k));
   put_u16(head, 14, static_cast<unsigned>(maxKeys));
-  put_u16(head, 16, static_cast<unsigned>(spec.keyType));
+  put_u16(head, 16, static_cast<unsigned>(layout.keyType));
   put_u16(head, 18, static_cast<unsigned>(g));
-  head[23] = spec.unique ? 1 : 0;
-  head.replace(24, std::min(spec.expression.size(), kBlock - 25),
-               spec.expression.substr(0, kBlock - 25));
+  head[23] = layout.unique ? 1 : 0;
+  head.replace(24, std::min(layout.expression.size(), kBlock - 25),
+               layout.expression.substr(0, kBlock - 25));
 
   std::string out;
   out.reserve(blocks.size() * kBlock);

@@ -8,7 +8,7 @@
 
 namespace tables {
 
-struct NdxSpec {
+struct NdxLayout {
   std::string expression;  // e.g. "GRP_NAME"
   int keyLength = 80;      // 1..100; numeric keys are 8
   int keyType = 0;         // 0 character, 1 numeric
@@ -32,6 +32,6 @@ int ndx_max_keys(int entryLength);
 // rest; every interior entry carries the largest key of its child's subtree
 // and each interior block has one more child than keys. Empty with a message
 // in err for an impossible key length or type.
-std::string ndx_image(const NdxSpec& spec, std::vector<NdxEntry> entries, std::string& err);
+std::string ndx_image(const NdxLayout& layout, std::vector<NdxEntry> entries, std::string& err);
 
 }  // namespace tables
