@@ -66,14 +66,19 @@ struct Site : tptest::FixtureSite {
   std::string join() const { return tptest::read_file(user_dir() + "/join"); }
 };
 
-// The screen block shown before key n (from 1).
+// The screen block shown before key n (from 1); an empty one when missing.
 const tptest::ScreenShot& before_key(const tptest::RunResult& r, int n) {
+  static const tptest::ScreenShot none;
   for (const auto& s : r.screens) {
     if (s.header == "--- key " + std::to_string(n) + " ---")
       return s;
   }
-  ADD_FAILURE() << "no screen before key " << n;
-  return r.last();
+  ADD_FAILURE() << "no screen before key " << n << "\n" << r.err;
+  return none;
+}
+
+std::string dump_last(const tptest::RunResult& r) {
+  return r.screens.empty() ? "(no screen log)" : r.screens.back().dump();
 }
 
 // Line i of the list as shown starts at column 2: read mark, tag mark, "<",
@@ -88,7 +93,7 @@ std::string marks_at(const tptest::ScreenShot& s, int i) {
 TEST(ArticleListRun, PagesAndNextPage) {
   Site site("al_pages", 5, 3);
   auto r = site.run("<Enter>NQ");
-  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
   const auto& first = before_key(r, 2);
   EXPECT_TRUE(first.contains("Pages:  2")) << first.dump();
   EXPECT_TRUE(first.contains("New:    3")) << first.dump();
@@ -151,7 +156,7 @@ TEST(ArticleListRun, ShowNewThresholdAndReadMarks) {
       site.add_article("alt/test", n, crlf(article(n, "Article " + std::to_string(n))));
     site.joinText = "alt.test 40\n";
     auto r = site.run(c.keys);
-    ASSERT_EQ(r.status, 0) << c.name << r.err << r.last().dump();
+    ASSERT_EQ(r.status, 0) << c.name << r.err << dump_last(r);
     const tptest::ScreenShot* list = r.find("Group: ALT.TEST");
     ASSERT_NE(list, nullptr) << c.name;
     char count[16];
@@ -169,7 +174,7 @@ TEST(ArticleListRun, NextOnLastPageOfLastGroupAsksToQuit) {
   Site site("al_quit", 3);
   // Read all, N: the group has nothing new left, the box and the question.
   auto r = site.run("<Enter>RN<Enter>y");
-  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
   EXPECT_NE(r.find("THAT'S ALL NEW NEWS"), nullptr);
   EXPECT_EQ(site.join(), "alt.test 3\r\n");
 }
@@ -185,7 +190,7 @@ TEST(ArticleListRun, TaggingAndSorting) {
       "<Enter>T<Down><Down><Enter><Home><Enter><Down><Down><Down><Enter><Home><Enter>"
       "AA<Home>YE3Q";
   auto r = site.run(keys);
-  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
   // Key numbers: 1 Enter, 2 T, 3-4 Down, 5 Enter, 6 Home, 7 Enter, 8-10 Down,
   // 11 Enter, 12 Home, 13 Enter, 14 A, 15 A, 16 Home, 17 Y, 18 E, 19 3, 20 Q.
   const auto& tagged = before_key(r, 14);
@@ -212,7 +217,7 @@ TEST(ArticleListRun, LongGroupNameInStatusLine) {
   site.add_article("long", 1, crlf(article(1, "one")));
   site.joinText = name + " 0\n";
   auto r = site.run("<Enter>Q");
-  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
   std::string upper = "ALT." + std::string(56, 'X');
   EXPECT_EQ(before_key(r, 2).text(0, 0, 65), "Group: ..." + upper.substr(5))
       << before_key(r, 2).dump();
@@ -239,7 +244,7 @@ TEST(ArticleListRun, ViewerGetsArticleOrFilteredCopy) {
     site.config[3] = c.swap;
     site.setup(0, c.keywords);
     auto r = site.run("<Enter><Down><Enter>Q");
-    ASSERT_EQ(r.status, 0) << c.name << r.err << r.last().dump();
+    ASSERT_EQ(r.status, 0) << c.name << r.err << dump_last(r);
     std::string log = site.viewed();
     if (c.whole) {
       EXPECT_EQ(log, "=== 2\n" + crlf(article(2, "Article 2"))) << c.name;
@@ -262,7 +267,7 @@ TEST(ArticleListRun, ViewerGetsArticleOrFilteredCopy) {
 TEST(ArticleListRun, ViewTaggedInDisplayOrder) {
   Site site("al_viewtags", 5);
   auto r = site.run("<Enter><Down>Y<Down><Down>YOQ");
-  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
   EXPECT_EQ(site.viewed(),
             "=== 2\n" + crlf(article(2, "Article 2")) + "=== 4\n" + crlf(article(4, "Article 4")));
   const auto& after = before_key(r, 8);
@@ -276,7 +281,7 @@ TEST(ArticleListRun, MissingViewer) {
   swapped.config[1] = "c:\\bin\\nothere";
   swapped.config[3] = "1";
   auto r = swapped.run("<Enter><Enter>Q");
-  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
   EXPECT_EQ(marks_at(before_key(r, 3), 0), "R ");
   EXPECT_EQ(r.find("OUT OF MEMORY"), nullptr);
 
@@ -285,7 +290,7 @@ TEST(ArticleListRun, MissingViewer) {
   plain.config[1] = "c:\\bin\\nothere";
   plain.setup(0, {"Subject:"});
   r = plain.run("<Enter><Enter> Q");
-  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
   EXPECT_NE(r.find("OUT OF MEMORY, PLEASE USE THE SWAP VIEWER FLAG"), nullptr);
   EXPECT_EQ(marks_at(before_key(r, 4), 0), "R ") << before_key(r, 4).dump();
 }
@@ -302,7 +307,7 @@ TEST(ArticleListRun, LowMemoryKeepsAQuarterOfThePage) {
   for (int n = 1; n <= 700; ++n) site.add_article("alt/test", n, "Subject: s\n\nb\n");
   long freeBytes = 701L * 93 + 51L * 65 + 121000;
   auto r = site.run("<Enter> Q", {{"TIDEPOOL_FREE_MEMORY", std::to_string(freeBytes)}});
-  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
   EXPECT_NE(r.find("!!! OUT OF MEMORY, YOU CAN'T GET ALL NEWS !!!"), nullptr);
   EXPECT_TRUE(before_key(r, 3).contains("New:  175")) << before_key(r, 3).dump();
 }
