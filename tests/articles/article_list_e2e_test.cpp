@@ -320,9 +320,7 @@ TEST(ArticleListRun, SubjectFilterNarrowsThePage) {
   Site site("al_filter", 3);
   const char* subjects[] = {"Unix tips", "Mac", "Pdos news"};
   for (int n = 1; n <= 3; ++n) site.add_article("alt/test", n, crlf(article(n, subjects[n - 1])));
-  // 1: keywords UNIX and DOS; N: the third article was examined, so the next
-  // page finds nothing; then the group list comes back, 2 there would be the
-  // group list's own command, so Q ends.
+  // 1: keywords UNIX and DOS, saved with Ctrl+W; 2: the filter off again.
   auto r = site.run("<Enter>1unix<Tab>dos<Ctrl-W>2Q");
   ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
   const tptest::ScreenShot* filtered = r.find("Filter active");
@@ -331,7 +329,7 @@ TEST(ArticleListRun, SubjectFilterNarrowsThePage) {
   EXPECT_EQ(subject_at(*filtered, 0), "Unix tips   ");
   EXPECT_EQ(subject_at(*filtered, 1), "Pdos news   ");
   // 2 switches it off again: the whole page.
-  const auto& all = r.last();
+  const auto& all = before_key(r, 13);  // Enter 1 u n i x Tab d o s ^W 2 | Q
   EXPECT_TRUE(all.contains("Pages:  1")) << all.dump();
   EXPECT_TRUE(all.contains("New:    3"));
 }
