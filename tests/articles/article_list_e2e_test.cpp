@@ -266,13 +266,19 @@ TEST(ArticleListRun, ViewerGetsArticleOrFilteredCopy) {
 
 TEST(ArticleListRun, ViewTaggedInDisplayOrder) {
   Site site("al_viewtags", 5);
-  auto r = site.run("<Enter><Down>Y<Down><Down>YOQ");
+  // Y tags without viewing; O views 2 then 4 and untags; in TAG mode Y tags
+  // line 5 and D views it without touching the tag.
+  auto r = site.run("<Enter><Down>Y<Down><Down>YOT<Down>YDQ");
   ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
-  EXPECT_EQ(site.viewed(),
-            "=== 2\n" + crlf(article(2, "Article 2")) + "=== 4\n" + crlf(article(4, "Article 4")));
-  const auto& after = before_key(r, 8);
+  EXPECT_EQ(site.viewed(), "=== 2\n" + crlf(article(2, "Article 2")) + "=== 4\n" +
+                               crlf(article(4, "Article 4")) + "=== 5\n" +
+                               crlf(article(5, "Article 5")));
+  const auto& afterO = before_key(r, 8);
   std::vector<std::string> expect = {"  ", "R ", "  ", "R ", "  "};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(marks_at(after, i), expect[i]) << i << after.dump();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(marks_at(afterO, i), expect[i]) << i << afterO.dump();
+  const auto& afterD = before_key(r, 12);
+  EXPECT_EQ(marks_at(afterD, 4), "RM") << afterD.dump();
+  EXPECT_EQ(afterD.text(0, 70), "Mode: TAG ");
 }
 
 TEST(ArticleListRun, MissingViewer) {
