@@ -108,6 +108,8 @@ int ArticleList::fill_filtered(int first, int found) {
 
 int ArticleList::build() {
   Reader& r = reader();
+  if (capacity_ <= 0)
+    return kBackToGroups;  // no page buffer: start-up did not allocate it
   int limit = std::max(0, r.config.maxNewsPerGroup);
   dos::TrackedBuffer numberArray;
   if (!numberArray.allocate(static_cast<std::size_t>(limit + 1) * sizeof(int32_t))) {
