@@ -45,7 +45,13 @@ class File {
   bool error() const { return error_; }
 
  private:
+  enum class LastOp { None, Read, Write };
+
+  int next_text_char();
+  void switch_to(LastOp op);
+
   std::FILE* fp_ = nullptr;
+  LastOp lastOp_ = LastOp::None;
   bool text_ = false;
   bool eof_ = false;
   bool error_ = false;

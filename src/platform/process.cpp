@@ -13,7 +13,8 @@ bool ending = false;
 }  // namespace
 
 void add_exit_hook(ExitHook hook) {
-  if (hookCount < kMaxHooks) hooks[hookCount++] = hook;
+  if (hookCount < kMaxHooks)
+    hooks[hookCount++] = hook;
 }
 
 void end_process(int status) {

@@ -1,0 +1,30 @@
+// Faults that in-process tests put into the file services: a disk that fills
+// up, opens, renames and removes that fail.
+#pragma once
+
+#include <string>
+
+namespace dos::fault {
+
+// The next `count` File::write calls fail as on a full disk, writing nothing.
+void fail_writes(int count);
+// The disk takes `bytes` more bytes (as they land on disk), then every write
+// fails as on a full disk; a write that crosses the limit is partly done.
+void disk_full_after(long bytes);
+// The next `count` File::open calls whose DOS path contains `pathPart`
+// (ignoring case; empty: any path) fail.
+void fail_opens(int count, const std::string& pathPart = "");
+// The next `count` rename_file / remove_file calls fail.
+void fail_renames(int count);
+void fail_removes(int count);
+// Back to a healthy disk.
+void clear();
+
+// Used by the file services themselves.
+bool take_open_fault(const std::string& dosPath);
+// How many of `bytes` may be written now (consumes the budget).
+long write_allowance(long bytes);
+bool take_rename_fault();
+bool take_remove_fault();
+
+}  // namespace dos::fault
