@@ -8,7 +8,7 @@ struct CurrentGroup {
   std::string name;   // GRP_NAME (or ALIAS when joined under it), upper case
   std::string alias;  // ALIAS, upper case
   int32_t readMark = 0;
-  int index = 0;      // its GroupList index
+  int index = 0;  // its GroupList index
 };
 
 CurrentGroup& current_group();

@@ -13,8 +13,8 @@ class GroupTable {
 
   // Paths from binDir: "%s\DIRSCAN", "%s\GRP_NAME", "%s\ALIAS".
   void set_paths(const std::string& binDir);
-  // Opens the table, binds the fields, opens both indexes; each failure shows
-  // its box and ends the reader with status -1.
+  // Opens the table, binds the fields, opens both indexes, all read-only;
+  // each failure shows its box and ends the reader with status -1.
   void open();
   void reopen();
   void close();
@@ -22,8 +22,11 @@ class GroupTable {
 
   // 0 when found through the selected index (positioned on it), else non-zero.
   int seek_name(const std::string& name);
-  // 0 when found under the name or the alias.
+  // 0 when found under the name or the alias. Fresh: reopens before each
+  // index is tried; not fresh (loading the list): tries the open table first.
   int find_group(const std::string& name, bool fresh);
+  // After a successful find_group: true when only the ALIAS index held it.
+  bool found_by_alias() const { return foundByAlias_; }
   // 1 may read, -1 not.
   int may_read();
   // The same rule with POST in place of READ.
@@ -51,10 +54,13 @@ class GroupTable {
   int fGroup[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};  // 1..8
 
  private:
+  int rights(int levelField);
+
   dbase::Table table_;
   int nameIndex_ = -1;
   int aliasIndex_ = -1;
   std::string tablePath_, namePath_, aliasPath_;
+  bool foundByAlias_ = false;
 };
 
 GroupTable& group_table();

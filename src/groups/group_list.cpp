@@ -1,0 +1,246 @@
+// The group list: loading the joined groups, choosing one and opening it.
+#include "groups/group_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "frame/confirm_box.h"
+#include "frame/exit_reader.h"
+#include "frame/message_box.h"
+#include "frame/reader.h"
+#include "frame/text_utils.h"
+#include "groups/current_group.h"
+#include "groups/group_table.h"
+#include "groups/insert_screen.h"
+#include "groups/join_file.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int kEntryLength = GroupList::kSlotSize - 1;
+constexpr const char* kNoJoinFile = "!!! NO JOIN FILE IN USER DIRECTORY !!!";
+
+}  // namespace
+
+GroupList& group_list() {
+  static GroupList instance;
+  return instance;
+}
+
+bool GroupList::allocate(int maxGroups) {
+  capacity_ = std::max(0, maxGroups);
+  if (!slots_.allocate(static_cast<std::size_t>(capacity_ + 1) * kSlotSize)) {
+    capacity_ = 0;
+    return false;
+  }
+  std::memset(slots_.data(), 0, slots_.size());
+  return true;
+}
+
+void GroupList::release() {
+  menu_.reset();
+  slots_.release();
+  capacity_ = 0;
+  count = 0;
+}
+
+std::string GroupList::entry(int i) const {
+  if (i < 0 || i > capacity_ || slots_.size() == 0)
+    return "";
+  const char* slot = const_cast<dos::TrackedBuffer&>(slots_).data() + i * kSlotSize;
+  return std::string(slot, strnlen(slot, kEntryLength));
+}
+
+void GroupList::set_entry(int i, const std::string& text) {
+  if (i < 0 || i > capacity_ || slots_.size() == 0)
+    return;
+  char* slot = slots_.data() + i * kSlotSize;
+  std::size_t n = std::min<std::size_t>(text.size(), kEntryLength);
+  std::memcpy(slot, text.data(), n);
+  slot[n] = '\0';
+}
+
+bool GroupList::has_new_articles(const std::string& entry) {
+  for (std::size_t i = 0; i < 3 && i < entry.size(); ++i) {
+    if (entry[i] >= 'a' && entry[i] <= 'z')
+      return true;
+  }
+  return false;
+}
+
+bool GroupList::is_dead(const std::string& entry) {
+  return entry.starts_with("####");
+}
+
+int GroupList::load() {
+  if (state == 2)
+    menu_.reset();
+  longest = 0;
+
+  std::vector<JoinEntry> lines;
+  if (JoinFile::read_entries(capacity_, lines) != 0) {
+    MessageBox::show(kNoJoinFile);
+    count = 0;
+    do {
+      if (ConfirmBox::ask(" Insert newsgroups (Y/N) ? ") == 0)
+        return -1;
+      if (JoinFile::create() != 0) {
+        MessageBox::show("!!! CAN'T CREATE JOIN FILE !!!");
+        return -1;
+      }
+      InsertScreen::run();
+    } while (JoinFile::read_entries(capacity_, lines) != 0);
+  }
+
+  GroupTable& table = group_table();
+  std::vector<std::string> texts;
+  for (const JoinEntry& line : lines) {
+    int32_t mark = line.mark;
+    int32_t high = 0;
+    bool missing = table.find_group(line.name, false) != 0;
+    if (missing) {
+      std::string message = "GROUP ENTRY IN DBF NOT FOUND: " + line.name;
+      if (message.size() > 76)
+        message.resize(76);
+      MessageBox::show(message);
+      mark = GroupTable::kNotFoundMark;
+    } else {
+      if (table.may_read() == -1)
+        mark = GroupTable::kNotFoundMark;
+      high = table.number(table.fHighNum);
+    }
+    std::string text =
+        GroupTable::has_new(high, mark) ? lower_ascii(line.name) : upper_ascii(line.name);
+    longest = std::max(longest, static_cast<int>(text.size()));
+    if (missing) {
+      // The suffix must fit the 64 characters of the slot.
+      if (text.size() > kEntryLength - 2)
+        text.resize(kEntryLength - 2);
+      text += " *";
+    }
+    texts.push_back(text);
+  }
+
+  if (texts.empty()) {
+    MessageBox::show("!!! SORRY NO GROUPS FOR YOU !!!");
+    exit_reader(0);
+  }
+
+  count = static_cast<int>(texts.size());
+  std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+    return compare_nocase(a, b) < 0;
+  });
+  for (int i = 0; i < count; ++i) set_entry(i, texts[i]);
+
+  if (dos::free_memory() < static_cast<long>(count) * 150) {
+    MessageBox::show("!!! OUT OF MEMORY, YOU CAN'T GET ALL GROUPS !!!");
+    // Keep one entry at least: an empty menu has nothing to show or open.
+    count = std::max(1, count / 4);
+  }
+
+  std::vector<kit::MenuItem> items;
+  for (int i = 0; i < count; ++i) {
+    items.push_back({[this, i] { return entry(i); }, 1000 + i, nullptr});
+  }
+  kit::MenuOptions options;
+  options.leaveLo = 33;
+  options.leaveHi = 122;
+  options.firstCharSelect = false;
+  menu_ = std::make_unique<kit::Menu>(1, 38 - longest / 2, std::move(items), options);
+  menu_->set_title(" Groups ", 15);
+  menu_->set_border(kit::kDoubleBorder, 7);
+
+  if (state == 2) {
+    highlight = std::clamp(kit::last_highlight(), 0, count - 1);
+  } else {
+    highlight = -1;
+    int next = next_new();
+    highlight = next >= 0 ? next : 0;
+  }
+  menu_->set_highlight(highlight);
+  state = 1;
+  return 0;
+}
+
+int GroupList::run(int code) {
+  openFailed = false;
+  if (code == 1 && state == 1 && highlight >= 0 && highlight < count) {
+    return open_entry(highlight);
+  }
+
+  draw_status();
+  if (state == 0 || state == 2 || !menu_) {
+    if (load() != 0)
+      return -1;
+  }
+  kit::park_cursor();
+
+  for (;;) {
+    if (highlight < 0)
+      highlight = kit::last_highlight();
+    highlight = std::clamp(highlight, 0, count - 1);
+    menu_->set_highlight(highlight);
+    kit::MenuResult result = menu_->run();
+    highlight = menu_->highlight();
+    menu_->hide();
+    if (result.chosen && result.value >= 1000) {
+      int i = result.value - 1000;
+      if (i < 0 || i >= count || is_dead(entry(i)))
+        continue;
+      highlight = i;
+      return open_entry(i);
+    }
+    if (result.chosen)
+      continue;
+    if (dispatch(result.key) == -1)
+      return -1;
+    if (state == 2)
+      return 2;
+  }
+}
+
+int GroupList::open_entry(int i) {
+  openFailed = false;
+  std::string name = lower_ascii(entry(i));
+  set_entry(i, upper_ascii(entry(i)));
+
+  GroupTable& table = group_table();
+  if (table.find_group(name, true) != 0 || table.may_read() != 1) {
+    MessageBox::show("!!! GROUP ENTRY NOT FOUND OR NO RIGHT TO READ !!!");
+    openFailed = true;
+    return 2;
+  }
+  CurrentGroup& group = current_group();
+  reader().groupDir = table.text(table.fDir, 140);
+  group.name = upper_ascii(table.text(table.fGrpName, 120));
+  group.alias = upper_ascii(table.text(table.fAlias, 120));
+  group.index = i;
+
+  JoinFile::Match match = JoinFile::Match::None;
+  int32_t mark = 0;
+  if (JoinFile::find_line(group.name, group.alias, match, mark) != 0) {
+    MessageBox::show(kNoJoinFile);
+    return -1;
+  }
+  if (match == JoinFile::Match::Alias)
+    group.name = group.alias;
+  group.readMark = mark;
+  return 0;
+}
+
+int GroupList::next_new() {
+  int h = highlight;
+  for (int j = h + 1; j < count; ++j) {
+    if (has_new_articles(entry(j)))
+      return j;
+  }
+  for (int j = 0; j <= h && j < count; ++j) {
+    if (!has_new_articles(entry(j)))
+      continue;
+    if (j < h)
+      return j;
+    return ask_quit() ? -1 : h;
+  }
+  MessageBox::show("!!! THAT'S ALL NEW NEWS !!!");
+  return ask_quit() ? -1 : h;
+}

@@ -1,0 +1,132 @@
+// The group list's command keys, status line, quit question and help screen.
+#include <algorithm>
+#include <cstdio>
+
+#include "articles/keyword_filter.h"
+#include "articles/sort_mode.h"
+#include "frame/reader.h"
+#include "frame/setup_menu.h"
+#include "frame/text_utils.h"
+#include "groups/current_group.h"
+#include "groups/group_list.h"
+#include "groups/group_removal.h"
+#include "groups/insert_screen.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+int GroupList::dispatch(int key) {
+  int command = key < 256 ? upper_ascii(static_cast<char>(key)) : key;
+  bool dead = highlight < 0 || highlight >= count || is_dead(entry(highlight));
+  switch (command) {
+    case '1':
+      keyword_filter().edit();
+      break;
+    case '2':
+      keyword_filter().active = 0;
+      break;
+    case '?':
+    case 'H':
+      show_help();
+      break;
+    case 'A':
+      show_new() = show_new() ? 0 : 1;
+      break;
+    case 'B':
+    case 'P':
+      // Posting is not part of this reader yet: a live entry gets only the
+      // status line.
+      if (dead)
+        return 0;
+      break;
+    case 'E':
+    case 'S':
+      choose_sort_mode();
+      break;
+    case 'I':
+      kit::set_last_highlight(highlight);
+      InsertScreen::run();
+      break;
+    case 'K':
+      if (dead)
+        return 0;
+      GroupRemoval::remove(highlight);
+      break;
+    case 'Q':
+    case 'X':
+      return -1;
+    case 'Z':
+      SetupMenu::run(0);
+      break;
+    default:
+      break;
+  }
+  draw_status();
+  return 0;
+}
+
+void GroupList::draw_status() {
+  static const char* const kSortNames[] = {"Sort by time          ", "Sort by follow/subject",
+                                           "Sort by subject       ", "No sort               "};
+  int sort = reader().setup.sortType;
+  // A damaged setup file may hold any number; show the first order then.
+  std::string line = kSortNames[(sort >= 0 && sort <= 3) ? sort : 0];
+  pad_to(line, 68);
+  line += show_new() ? "* SHOW NEW *" : "* SHOW ALL *";
+  line = upper_ascii(line);
+  kit::fill(0, 0, 0, kit::kCols - 1, ' ', 7);
+  kit::put_text(0, 0, line, 7);
+  kit::park_cursor();
+}
+
+int GroupList::ask_quit() {
+  static constexpr std::string_view kQuestion = " THAT'S ALL NEW NEWS, QUIT NOW (Y/N) ? ";
+  int width = std::max(static_cast<int>(kQuestion.size()) + 1, 39);
+  int left = (80 - width) / 2;
+  kit::Window box(11, left, 13, left + width + 1);
+  box.set_text_attr(0x70);
+  box.set_border(kit::kDoubleBorder, 0x70);
+  box.show();
+  box.write_centered(0, kQuestion);
+  int key = 0;
+  do {
+    key = kit::get_key();
+  } while (key != 'y' && key != 'Y' && key != 'n' && key != 'N');
+  box.hide();
+  return (key == 'n' || key == 'N') ? 0 : 1;
+}
+
+void GroupList::show_help() {
+  struct HelpLine {
+    int row;
+    const char* text;
+  };
+  static const HelpLine kLines[] = {
+      {6, "1        : Set filter"},
+      {7, "2        : Reset filter"},
+      {8, "I        : Insert new newsgroup"},
+      {9, "K        : Kill newsgroup"},
+      {10, "S, E     : Set sort for news"},
+      {11, "P        : Post to group"},
+      {12, "B        : Post a binary to group"},
+      {13, "A        : Show all article / only new"},
+      {14, "Z        : Setup"},
+      {15, "?, H     : This helpmenu"},
+      {16, "<RETURN> : View newsgroup"},
+      {18, "Q, X     : End newsreader"},
+  };
+  kit::Window help(0, 0, 24, 79);
+  help.set_border(kit::kDoubleBorder, 7);
+  help.set_text_attr(7);
+  help.show();
+  char title[32];
+  std::snprintf(title, sizeof title, "TIDEPOOL V%1.2f", kReaderVersion);
+  help.write_centered(0, title);
+  help.write_centered(2, "Help Menu");
+  help.write_centered(3, "==========");
+  for (const HelpLine& line : kLines) help.write(line.row, 24, line.text);
+  help.write_centered(22, "PRESS ANY KEY");
+  kit::park_cursor();
+  kit::get_key();
+  help.hide();
+}

@@ -1,0 +1,187 @@
+// The group table DIRSCAN: opening it read-only, binding its fields, finding
+// groups by name or alias and the read and post rights rule.
+#include "groups/group_table.h"
+
+#include <cstdio>
+
+#include "frame/exit_reader.h"
+#include "frame/message_box.h"
+#include "frame/reader.h"
+#include "frame/text_utils.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* message) {
+  MessageBox::show(message);
+  exit_reader(-1);
+}
+
+}  // namespace
+
+GroupTable& group_table() {
+  static GroupTable instance;
+  return instance;
+}
+
+void GroupTable::set_paths(const std::string& binDir) {
+  tablePath_ = binDir + "\\DIRSCAN";
+  namePath_ = binDir + "\\GRP_NAME";
+  aliasPath_ = binDir + "\\ALIAS";
+}
+
+void GroupTable::open() {
+  // The table layer opens everything read-only: the BBS owns these files.
+  if (table_.open(tablePath_) != 0)
+    fail("!!!!! DIRSCAN-DBF OPEN ERROR !!!!!");
+  bind_fields();
+  nameIndex_ = table_.open_index(namePath_);
+  if (nameIndex_ < 0)
+    fail("!!!!! GRP_NAME INDEX OPEN ERROR !!!!!");
+  aliasIndex_ = table_.open_index(aliasPath_);
+  if (aliasIndex_ < 0)
+    fail("!!!!! ALIAS INDEX OPEN ERROR !!!!!");
+  table_.select_index(nameIndex_);
+}
+
+void GroupTable::reopen() {
+  close();
+  open();
+}
+
+void GroupTable::close() {
+  table_.close();
+  nameIndex_ = aliasIndex_ = -1;
+  foundByAlias_ = false;
+}
+
+void GroupTable::bind_fields() {
+  auto bind = [this](const char* name, const char* message) {
+    int handle = table_.field(name);
+    if (handle < 0)
+      fail(message);
+    return handle;
+  };
+  char name[16];
+  fGrpName = bind("GRP_NAME", "!!!!! GRP_NAME REF. OPEN ERROR !!!!!");
+  fHighNum = bind("HIGH_NUM", "!!!!! HIGH_NUM REF. OPEN ERROR !!!!!");
+  fAlias = bind("ALIAS", "!!!!! ALIAS REF. OPEN ERROR !!!!!");
+  for (int i = 1; i <= 8; ++i) {
+    std::snprintf(name, sizeof name, "ASK%1d", i);
+    fAsk[i] = bind(name, "!!!!! ASK REF. OPEN ERROR !!!!!");
+  }
+  fDir = bind("DIR", "!!!!! DIR REF. OPEN ERROR !!!!!");
+  fDist = bind("DIST", "!!!!! DIST REF. OPEN ERROR !!!!!");
+  for (int i = 1; i <= 8; ++i) {
+    std::snprintf(name, sizeof name, "GROUP%1d", i);
+    fGroup[i] = bind(name, "!!!!! GROUP REF. OPEN ERROR !!!!!");
+  }
+  fMod = bind("MOD", "!!!!! MOD REF. OPEN ERROR !!!!!");
+  fPost = bind("POST", "!!!!! POST REF. OPEN ERROR !!!!!");
+  fRead = bind("READ", "!!!!! READ REF. OPEN ERROR !!!!!");
+  fSig = bind("SIG", "!!!!! SIG REF. OPEN ERROR !!!!!");
+  fWarn = bind("WARN", "!!!!! WARN REF. OPEN ERROR !!!!!");
+}
+
+int GroupTable::seek_name(const std::string& name) {
+  // The index keys are blank-padded, so the blank makes "rec.music" miss
+  // "rec.music.misc".
+  std::string key = name + ' ';
+  int rc = table_.seek(key);
+  if (rc < 0)
+    return rc;
+  return rc & ~1;
+}
+
+int GroupTable::find_group(const std::string& name, bool fresh) {
+  foundByAlias_ = false;
+  if (fresh) {
+    reopen();
+    select_name_index();
+    if (seek_name(name) == 0)
+      return 0;
+    reopen();
+    select_alias_index();
+  } else {
+    select_name_index();
+    if (seek_name(name) == 0)
+      return 0;
+    reopen();
+    select_name_index();
+    if (seek_name(name) == 0)
+      return 0;
+    select_alias_index();
+    if (seek_name(name) == 0) {
+      foundByAlias_ = true;
+      return 0;
+    }
+    reopen();
+    select_alias_index();
+  }
+  if (seek_name(name) == 0) {
+    foundByAlias_ = true;
+    return 0;
+  }
+  return 2;
+}
+
+int GroupTable::rights(int levelField) {
+  const UserIdentity& user = reader().user;
+  if (!text(fGroup[1], 10).empty()) {
+    bool admitted = false;
+    for (int i = 1; i <= 8 && !admitted; ++i) {
+      std::string group = text(fGroup[i], 10);
+      if (!group.empty() && static_cast<int32_t>(parse_long(group)) == user.userGroup) {
+        admitted = true;
+      }
+    }
+    if (!admitted)
+      return -1;
+  }
+  std::string level = text(levelField, 10);
+  if (level.empty())
+    return 1;
+  return static_cast<int32_t>(parse_long(level)) <= user.accessLevel ? 1 : -1;
+}
+
+int GroupTable::may_read() {
+  return rights(fRead);
+}
+
+int GroupTable::may_post() {
+  return rights(fPost);
+}
+
+std::string GroupTable::text(int field, int n) {
+  std::string value = table_.text(field);
+  trim_to(value, n);
+  return value;
+}
+
+int32_t GroupTable::number(int field) {
+  return static_cast<int32_t>(parse_long(table_.text(field)));
+}
+
+void GroupTable::select_name_index() {
+  table_.select_index(nameIndex_);
+}
+void GroupTable::select_alias_index() {
+  table_.select_index(aliasIndex_);
+}
+int GroupTable::first() {
+  return table_.first();
+}
+int GroupTable::last() {
+  return table_.last();
+}
+int GroupTable::skip() {
+  return table_.skip();
+}
+bool GroupTable::eof() {
+  return table_.eof();
+}
+long GroupTable::recno() {
+  return table_.recno();
+}
+int GroupTable::go(long recno) {
+  return table_.go(recno);
+}

@@ -1,0 +1,230 @@
+// The group list, adding and removing groups, run end to end on a headless
+// fixture site.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/fixture_site.h"
+
+namespace {
+
+using tptest::FixtureSite;
+using tptest::RunResult;
+using tptest::ScreenShot;
+
+// The screen shown while key n (from 1) was awaited.
+const ScreenShot& at_key(const RunResult& r, std::size_t n) {
+  static const ScreenShot empty;
+  return n >= 1 && n <= r.screens.size() ? r.screens[n - 1] : empty;
+}
+
+std::string join_of(const FixtureSite& site) {
+  return tptest::read_file(site.user_dir() + "/join");
+}
+
+int join_lines(const FixtureSite& site) {
+  std::string text = join_of(site);
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+TEST(GroupListScreenTest, MissingFieldEndsTheStart) {
+  FixtureSite site("gl_nowarn");
+  site.add_group("alpha", 1);
+  site.tableOptions.omitFields = {"WARN"};
+  site.joinText = "alpha 0\n";
+  RunResult r = site.run("x");
+  EXPECT_NE(r.find("!!!!! WARN REF. OPEN ERROR !!!!!"), nullptr) << r.last().dump();
+  EXPECT_EQ(r.status, 255);
+}
+
+TEST(GroupListScreenTest, SortedIgnoringCaseWithHighlightOnFirstNew) {
+  FixtureSite site("gl_order");
+  site.add_group("gamma", 4);
+  site.add_group("beta", 5);
+  site.add_group("alpha", 3);
+  site.joinText = "gamma 4\nbeta 0\nalpha 3\n";
+  RunResult r = site.run("q", {}, true);
+  EXPECT_EQ(r.status, 0);
+  const ScreenShot& s = at_key(r, 1);
+  // " Groups " at row 1, column 38 - 5 / 2; each item with a blank either side.
+  EXPECT_EQ(s.text(1, 36, 1), "╔") << s.dump();
+  EXPECT_EQ(s.text(5, 44, 1), "╝");
+  EXPECT_EQ(s.text(2, 37, 7), " ALPHA ") << s.dump();
+  EXPECT_EQ(s.text(3, 37, 7), " beta  ");
+  EXPECT_EQ(s.text(4, 37, 7), " GAMMA ");
+  EXPECT_EQ(s.attr(3, 38), 0x70);
+  EXPECT_EQ(s.attr(2, 38), 7);
+  EXPECT_EQ(s.text(0), std::string("SORT BY TIME") + std::string(56, ' ') + "* SHOW NEW *");
+}
+
+TEST(GroupListScreenTest, NothingNewAsksToQuitAndShowsTheFirstEntry) {
+  for (const char* answer : {"y", "n"}) {
+    FixtureSite site("gl_nonew");
+    site.add_group("alpha", 3);
+    site.add_group("beta", 5);
+    site.joinText = "beta 5\nalpha 3\n";
+    RunResult r = site.run(std::string("<Enter>") + answer + "x", {}, true);
+    EXPECT_TRUE(at_key(r, 1).contains("!!! THAT'S ALL NEW NEWS !!!")) << at_key(r, 1).dump();
+    EXPECT_TRUE(at_key(r, 2).contains(" THAT'S ALL NEW NEWS, QUIT NOW (Y/N) ? "));
+    const ScreenShot& list = at_key(r, 3);
+    EXPECT_EQ(list.text(2, 38, 5), "ALPHA") << list.dump();
+    EXPECT_EQ(list.attr(2, 38), 0x70);
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST(GroupListScreenTest, QuitKeysAndDecliningANewJoinFile) {
+  for (const char* key : {"q", "X"}) {
+    FixtureSite site("gl_quit");
+    site.add_group("alpha", 3);
+    site.joinText = "alpha 0\n";
+    EXPECT_EQ(site.run(key).status, 0);
+  }
+  FixtureSite site("gl_nojoin");
+  site.add_group("alpha", 3);
+  site.writeJoin = false;
+  RunResult r = site.run("<Enter>n");
+  EXPECT_TRUE(at_key(r, 1).contains("!!! NO JOIN FILE IN USER DIRECTORY !!!"));
+  EXPECT_TRUE(at_key(r, 2).contains(" Insert newsgroups (Y/N) ? "));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(std::filesystem::exists(site.user_dir() + "/join"));
+}
+
+TEST(GroupListScreenTest, UnreadableGroupHasNothingNewAndCannotBeOpened) {
+  FixtureSite site("gl_noright");
+  site.add_group("secret", 50).read = "200";
+  site.joinText = "secret 0\n";
+  // The box of nothing new, "no" to quitting, Enter on the group, its box.
+  RunResult r = site.run("<Enter>n<Enter><Enter>q");
+  EXPECT_TRUE(at_key(r, 3).contains("SECRET"));
+  EXPECT_TRUE(at_key(r, 4).contains("!!! GROUP ENTRY NOT FOUND OR NO RIGHT TO READ !!!"))
+      << at_key(r, 4).dump();
+  EXPECT_TRUE(at_key(r, 5).contains("SECRET"));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(GroupListScreenTest, MissingGroupsAndLongNames) {
+  FixtureSite site("gl_missing");
+  site.add_group("alpha", 3);
+  std::string name63(63, 'm');
+  site.joinText = "alpha 0\n" + name63 + " 1\n" + std::string(70, 'l') + " 2\n";
+  RunResult r = site.run("<Enter><Enter>q");
+  std::string message = "GROUP ENTRY IN DBF NOT FOUND: " + name63;
+  message.resize(76);
+  EXPECT_TRUE(at_key(r, 1).contains(message)) << at_key(r, 1).dump();
+  const ScreenShot& list = at_key(r, 3);
+  // 62 characters of the name and " *" fill the 64-character slot.
+  EXPECT_TRUE(list.contains(std::string(62, 'M') + " *")) << list.dump();
+  EXPECT_FALSE(list.contains(std::string(63, 'M')));
+  EXPECT_TRUE(list.contains(std::string(62, 'L') + " *"));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(GroupListScreenTest, RemovingGroups) {
+  FixtureSite site("gl_kill");
+  site.add_group("alpha", 3);
+  site.add_group("beta", 9);
+  site.joinText = "# mine\nalpha 3\ngone.group 1\nbeta 0\n";
+  // Load: the box for gone.group; list ALPHA, beta, GONE.GROUP * with the
+  // highlight on beta. N keeps beta; the dead entry then ignores Enter, K, P,
+  // B and Esc; the group missing from the table is removed as well.
+  RunResult r = site.run("<Enter>knky<Enter>kpb<Esc><Down>kyq", {}, true);
+  EXPECT_EQ(join_of(site), "# mine\r\nalpha 3\r\n");
+  const ScreenShot& dead = at_key(r, 6);
+  EXPECT_TRUE(dead.contains("###############")) << dead.dump();
+  for (std::size_t k = 6; k <= 12; ++k) {
+    EXPECT_FALSE(at_key(r, k).contains("Do realy want")) << k;
+  }
+  EXPECT_TRUE(at_key(r, 13).contains("Group: gone.group")) << at_key(r, 13).dump();
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(GroupListScreenTest, FailedRewriteKeepsTheOldJoinFile) {
+  FixtureSite site("gl_nojoinnew");
+  site.add_group("beta", 9);
+  site.joinText = "beta 0\n";
+  site.write();
+  // join.NEW cannot be created where a directory of that name stands.
+  std::filesystem::create_directories(site.user_dir() + "/join.NEW");
+  RunResult r = site.run("ky<Enter>q");
+  EXPECT_TRUE(at_key(r, 3).contains("!!! CAN'T CREATE JOIN.NEW IN USER DIRECTORY !!!"))
+      << at_key(r, 3).dump();
+  EXPECT_TRUE(at_key(r, 4).contains(" beta "));
+  EXPECT_EQ(join_of(site), "beta 0\r\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(GroupListScreenTest, AddingOneGroupReloadsTheList) {
+  FixtureSite site("gl_insert");
+  site.add_group("alpha", 3);
+  site.add_group("beta", 5);
+  site.add_group("gamma", 0).read = "999";
+  site.joinText = "beta 0\n";
+  // I, Enter on alpha, Y, E: the list comes back sorted with alpha.
+  RunResult r = site.run("i<Enter>yeq", {}, true);
+  const ScreenShot& insert = at_key(r, 2);
+  EXPECT_TRUE(insert.contains(" Insert groups ")) << insert.dump();
+  EXPECT_TRUE(insert.contains("alpha"));
+  EXPECT_FALSE(insert.contains("gamma"));  // may not be read
+  EXPECT_TRUE(at_key(r, 3).contains("Group: alpha"));
+  EXPECT_EQ(join_of(site), "beta 0\r\nalpha 0\r\n");
+  const ScreenShot& list = at_key(r, 5);
+  EXPECT_TRUE(list.contains(" alpha ")) << list.dump();
+  EXPECT_TRUE(list.contains(" beta "));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(GroupListScreenTest, InsertPagesThroughThirtyCandidates) {
+  FixtureSite site("gl_pages");
+  for (int i = 1; i <= 30; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "g%02d", i);
+    site.add_group(name, 1);
+  }
+  site.writeJoin = false;
+  // Create the join file, then: N (8 left), N (the last record), T, N,
+  // End + Enter + Y adds g30, N shows the 8-page less g30, E, Q.
+  RunResult r = site.run("<Enter>ynntn<End><Enter>yneq");
+  auto shows = [&](std::size_t key, int from, int to) {
+    const ScreenShot& s = at_key(r, key);
+    for (int i = 1; i <= 30; ++i) {
+      char name[8];
+      std::snprintf(name, sizeof name, "g%02d", i);
+      EXPECT_EQ(s.contains(name), i >= from && i <= to) << "key " << key << " " << name;
+    }
+  };
+  shows(3, 1, 22);
+  shows(4, 23, 30);
+  shows(5, 30, 30);
+  shows(6, 1, 22);
+  shows(7, 23, 30);
+  shows(11, 23, 29);
+  EXPECT_EQ(join_of(site), "g30 0\r\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(GroupListScreenTest, InsertAllAddsEveryOfferedGroup) {
+  FixtureSite site("gl_all");
+  std::string join;
+  for (int i = 1; i <= 100; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "h%03d", i);
+    tables::GroupSpec& g = site.add_group(name, 1);
+    if (i == 10 || i == 20)
+      g.read = "999";
+    if (i == 1 || i == 50 || i == 99)
+      join += std::string(name) + " 0\n";
+  }
+  site.joinText = join;
+  RunResult r = site.run("iayq");
+  EXPECT_TRUE(at_key(r, 3).contains(" Do realy want to insert all groups (Y/N) ? "));
+  EXPECT_EQ(join_lines(site), 98);
+  EXPECT_EQ(join_of(site).find("h010"), std::string::npos);
+  EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The group table over tables written by the table builder: exact seeks,
+// both find orders, the rights rule and the new-article classification.
+#include "groups/group_table.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/reader.h"
+#include "groups_test_site.h"
+
+namespace {
+
+using groupstest::group;
+using groupstest::TestSite;
+
+TEST(GroupTableTest, FindsExactNamesAndAliases) {
+  TestSite site("table_find");
+  ASSERT_NO_FATAL_FAILURE(site.open_table(
+      {group("rec.music.misc", 10), group("rec.music", 20), group("comp.real", 30, "alt.other")}));
+  GroupTable& table = group_table();
+  struct Case {
+    std::string name;
+    bool fresh;
+    bool found;
+    bool byAlias;
+    int32_t high;
+  };
+  const std::vector<Case> cases = {
+      {"rec.music", false, true, false, 20},     {"rec.music", true, true, false, 20},
+      {"rec.music.misc", true, true, false, 10}, {"rec.mus", false, false, false, 0},
+      {"rec.mus", true, false, false, 0},        {"alt.other", false, true, true, 30},
+      {"alt.other", true, true, true, 30},       {"REC.MUSIC", true, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    int rc = table.find_group(c.name, c.fresh);
+    EXPECT_EQ(rc == 0, c.found) << c.name << " fresh " << c.fresh;
+    if (!c.found || rc != 0)
+      continue;
+    EXPECT_EQ(table.found_by_alias(), c.byAlias) << c.name;
+    EXPECT_EQ(table.number(table.fHighNum), c.high) << c.name;
+    EXPECT_EQ(table.text(table.fDir, 140), "c:\\news");
+  }
+  // seek_name leaves no blank behind and only tests for 0.
+  table.select_name_index();
+  EXPECT_EQ(table.seek_name("rec.music"), 0);
+  EXPECT_NE(table.seek_name("zzz"), 0);
+}
+
+TEST(GroupTableTest, RightsRule) {
+  struct Case {
+    std::string group1, group2, read;
+    int32_t userGroup, access;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"", "5", "", 9, 0, 1},  // GROUP1 blank: no group test at all
+      {"3", "5", "", 5, 0, 1},    {"3", "5", "", 4, 0, -1}, {"0", "", "", 0, 0, 1},
+      {"0", "", "", 1, 0, -1},    {"", "", "50", 0, 50, 1}, {"", "", "50", 0, 49, -1},
+      {"3", "", "50", 3, 49, -1}, {"", "", "-5", 0, -5, 1},
+  };
+  for (const Case& c : cases) {
+    TestSite site("table_rights");
+    tables::GroupSpec g = group("r.g", 1);
+    g.group[0] = c.group1;
+    g.group[1] = c.group2;
+    g.read = c.read;
+    g.post = c.read;
+    ASSERT_NO_FATAL_FAILURE(site.open_table({g}));
+    reader().user.userGroup = c.userGroup;
+    reader().user.accessLevel = c.access;
+    GroupTable& table = group_table();
+    ASSERT_EQ(table.find_group("r.g", true), 0);
+    EXPECT_EQ(table.may_read(), c.expected) << c.group1 << "/" << c.group2 << "/" << c.read;
+    EXPECT_EQ(table.may_post(), c.expected);
+  }
+  reader().user = UserIdentity{};
+}
+
+TEST(GroupTableTest, WalksInNameOrderAndTrimsTexts) {
+  TestSite site("table_walk");
+  tables::GroupSpec b = group("b.group", 1);
+  b.mod = "moderator@example.org   ";
+  ASSERT_NO_FATAL_FAILURE(site.open_table({group("c.group", 1), b, group("a.group", 1)}));
+  GroupTable& table = group_table();
+  table.select_name_index();
+  ASSERT_EQ(table.first(), 0);
+  std::vector<std::string> names;
+  do {
+    names.push_back(table.text(table.fGrpName, 81));
+  } while (table.skip() == 0 && !table.eof());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.group", "b.group", "c.group"}));
+  ASSERT_EQ(table.find_group("b.group", true), 0);
+  EXPECT_EQ(table.text(table.fMod, 120), "moderator@example.org");
+  EXPECT_EQ(table.text(table.fMod, 6), "moder");
+  EXPECT_TRUE(GroupTable::has_new(11, 10));
+  EXPECT_FALSE(GroupTable::has_new(10, 10));
+}
+
+}  // namespace
