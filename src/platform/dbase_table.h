@@ -1,5 +1,7 @@
 // Read-only dBASE III tables with NDX indexes. Nothing here ever writes a
-// table or index file: the BBS changes them while the reader runs.
+// table or index file: the BBS changes them while the reader runs. Records
+// marked deleted are invisible to seeks, walks and go(); damage met in an
+// index ends the seek or walk with -1 instead of being followed.
 #pragma once
 
 #include <memory>
@@ -26,7 +28,7 @@ class Table {
   void close();
   bool is_open() const;
 
-  // 0, or -1 for an unknown handle.
+  // 0, or -1 for an unknown handle. The current record stays current.
   int select_index(int handle);
   // The key expression of an index as stored (e.g. "GRP_NAME"), empty when
   // unknown.
@@ -39,21 +41,25 @@ class Table {
   std::string text(int field) const;
 
   // Seeks a character key through the selected index, comparing over the
-  // key's own length: 0 found (positioned on it), 2 positioned on the next
-  // greater key, 3 past the end, -1 error (no index, damaged branch).
+  // key's own length (cut to the index's key length): 0 found (positioned on
+  // it), 2 positioned on the next greater key, 3 past the end, -1 error (no
+  // index, a numeric index, damaged branch).
   int seek(std::string_view key);
   // Index order when an index is selected, record order otherwise.
-  // 0, or -1 on error (an empty table leaves eof() true).
+  // 0, or -1 on error (an empty table leaves eof() true). Before the first
+  // positioning there is no current record and eof() is true.
   int first();
   int last();
-  // One record forward: 0, or non-zero at the end (eof() becomes true).
+  // One record forward: 0, or non-zero at the end (eof() becomes true);
+  // -1 when the index is damaged there.
   int skip();
   bool eof() const;
-  // Current record number (from 1), 0 when none.
+  // Current record number (from 1), 0 when none (also at the end).
   long recno() const;
-  // 0, or -1 when the record does not exist.
+  // 0, or -1 when the record does not exist or is marked deleted (the
+  // position is then unchanged). The index order continues from it.
   int go(long recno);
-  // Record count as found in the file.
+  // Records present: the header's count or what the file holds, if fewer.
   long record_count() const;
   // Nothing to release on this host; kept for the reader's exit order.
   void unlock() {}

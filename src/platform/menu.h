@@ -33,7 +33,7 @@ struct MenuOptions {
 struct MenuResult {
   bool chosen = false;  // an item was chosen: value holds its value
   int value = 0;
-  int key = 0;          // otherwise the key that ended the menu
+  int key = 0;  // otherwise the key that ended the menu
 };
 
 class Menu {

@@ -59,8 +59,8 @@ class Window {
   int left() const { return left_; }
   int bottom() const { return bottom_; }
   int right() const { return right_; }
-  int inner_width() const { return right_ - left_ - 1; }
-  int inner_height() const { return bottom_ - top_ - 1; }
+  int inner_width() const { return right_ - left_ + 1 - 2 * frame_; }
+  int inner_height() const { return bottom_ - top_ + 1 - 2 * frame_; }
   // Moves the rectangle (only while hidden).
   void move_to(int top, int left, int bottom, int right);
 
@@ -68,7 +68,11 @@ class Window {
   static Window* current();
 
  private:
+  friend Window& base_window();
+  struct Unframed {};
+  Window(Unframed);
   void draw_frame();
+  void put_inside(int row, int col, std::string_view text, unsigned char attr);
 
   int top_, left_, bottom_, right_;
   Border border_;
@@ -77,6 +81,7 @@ class Window {
   std::string title_;
   unsigned char titleAttr_ = 15;
   bool shown_ = false;
+  int frame_ = 1;  // the border's thickness: 0 for the base window
   std::vector<Cell> saved_;
 };
 

@@ -1,18 +1,132 @@
-// Placeholder until the table writer lands.
+// Writes the BBS's group table and its two name indexes from a group list.
 #include "table_builder/group_tables.h"
 
-namespace tables {
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 
-int write_group_tables(const std::string&, const std::vector<GroupSpec>&, const TableOptions&,
-                       std::string& err) {
-  err = "not built yet";
-  return -1;
+#include "table_builder/dbf_writer.h"
+#include "table_builder/ndx_writer.h"
+
+namespace tables {
+namespace {
+
+constexpr int kNameLength = 80;
+
+std::vector<DbfColumn> all_fields() {
+  std::vector<DbfColumn> f = {
+      {"GRP_NAME", 'C', kNameLength, 0}, {"HIGH_NUM", 'N', 10, 0}, {"ALIAS", 'C', kNameLength, 0}};
+  for (int i = 1; i <= 8; ++i) f.push_back({"ASK" + std::to_string(i), 'C', 30, 0});
+  f.push_back({"DIR", 'C', 128, 0});
+  f.push_back({"DIST", 'C', 40, 0});
+  for (int i = 1; i <= 8; ++i) f.push_back({"GROUP" + std::to_string(i), 'C', 9, 0});
+  f.push_back({"MOD", 'C', 120, 0});
+  f.push_back({"POST", 'C', 9, 0});
+  f.push_back({"READ", 'C', 9, 0});
+  f.push_back({"SIG", 'C', 20, 0});
+  f.push_back({"WARN", 'C', 128, 0});
+  return f;
 }
 
-bool parse_group_description(std::string_view, std::vector<GroupSpec>&, TableOptions&,
-                             std::string& err) {
-  err = "not built yet";
-  return false;
+std::string value_of(const GroupSpec& g, const std::string& field) {
+  if (field == "GRP_NAME")
+    return g.name;
+  if (field == "HIGH_NUM")
+    return std::to_string(g.highNum);
+  if (field == "ALIAS")
+    return g.alias;
+  if (field == "DIR")
+    return g.dir;
+  if (field == "DIST")
+    return g.dist;
+  if (field == "MOD")
+    return g.mod;
+  if (field == "POST")
+    return g.post;
+  if (field == "READ")
+    return g.read;
+  if (field == "SIG")
+    return g.sig;
+  if (field == "WARN")
+    return g.warn;
+  if (field.rfind("ASK", 0) == 0)
+    return g.ask[field[3] - '1'];
+  if (field.rfind("GROUP", 0) == 0)
+    return g.group[field[5] - '1'];
+  return {};
+}
+
+bool omitted(const TableOptions& options, const std::string& field) {
+  return std::any_of(options.omitFields.begin(), options.omitFields.end(), [&](std::string o) {
+    for (char& c : o) {
+      if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    }
+    return o == field;
+  });
+}
+
+// Writes beside the target and renames, so a reader never meets half a file.
+bool write_file(const std::string& path, const std::string& data, std::string& err) {
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.close();
+    if (!out) {
+      std::remove(tmp.c_str());
+      err = "cannot write " + path;
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    err = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+std::string index_image(const std::string& expression, const std::vector<GroupSpec>& groups,
+                        bool alias, std::string& err) {
+  std::vector<NdxEntry> entries;
+  entries.reserve(groups.size());
+  for (size_t i = 0; i < groups.size(); ++i) {
+    entries.push_back({alias ? groups[i].alias : groups[i].name, static_cast<uint32_t>(i + 1)});
+  }
+  return ndx_image({expression, kNameLength, 0, false}, std::move(entries), err);
+}
+
+}  // namespace
+
+int write_group_tables(const std::string& hostDir, const std::vector<GroupSpec>& groups,
+                       const TableOptions& options, std::string& err) {
+  std::vector<DbfColumn> fields;
+  for (const auto& f : all_fields()) {
+    if (!omitted(options, f.name))
+      fields.push_back(f);
+  }
+  std::vector<DbfRecord> records;
+  records.reserve(groups.size());
+  for (const auto& g : groups) {
+    DbfRecord r;
+    r.deleted = g.deleted;
+    for (const auto& f : fields) r.values.push_back(value_of(g, f.name));
+    records.push_back(std::move(r));
+  }
+  std::string table = dbf_image(fields, records, today(), err);
+  if (table.empty())
+    return -1;
+  std::string byName = index_image("GRP_NAME", groups, false, err);
+  std::string byAlias = index_image("ALIAS", groups, true, err);
+  if (byName.empty() || byAlias.empty())
+    return -1;
+  if (!write_file(hostDir + "/DIRSCAN.DBF", table, err) ||
+      !write_file(hostDir + "/GRP_NAME.NDX", byName, err) ||
+      !write_file(hostDir + "/ALIAS.NDX", byAlias, err)) {
+    return -1;
+  }
+  return 0;
 }
 
 }  // namespace tables
