@@ -162,8 +162,9 @@ TEST_F(Startup, MissingStaticFileIsABoxAndStatusMinusTwo) {
 }
 
 TEST_F(Startup, UserDirectoryThatDoesNotFitIsRefused) {
-  // 118 characters of USER and a login of 5: one past the 119 of userDir.
-  staticText = "user: c:\\" + std::string(109, 'u') + "\r\n";
+  // 114 characters of USER, a backslash and a login of 5: one past the 119
+  // of userDir.
+  staticText = "user: c:\\" + std::string(111, 'u') + "\r\n";
   RunResult r = run(args(), "x");
   EXPECT_EQ(r.status, 255);
   ASSERT_FALSE(r.screens.empty());
