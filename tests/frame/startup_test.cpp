@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/fixture_site.h"
 #include "support/run_reader.h"
 
 namespace {
@@ -171,6 +172,25 @@ TEST_F(Startup, UserDirectoryThatDoesNotFitIsRefused) {
   EXPECT_NE(
       r.screens.front().text(11).find("!!! USER DIRECTORY ENTRY IN STATIC FILE NOT CORRECT !!!"),
       std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartupSite, FullStartAndQuitFromTheGroupList) {
+  tptest::FixtureSite site("frame-full");
+  site.add_group("alpha", 3);
+  site.joinText = "alpha 3\n";
+  site.config[7] = "5";  // news per page
+  // Nothing is new: a notice, then the offer to quit.
+  tptest::RunResult r = site.run("xyq", {}, true);
+  ASSERT_FALSE(r.screens.empty()) << r.err;
+  EXPECT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_EQ(r.out, "\n");
+  EXPECT_EQ(r.last().header, "--- exit 0 ---");
+  EXPECT_EQ(r.last().cursorRow, 23);
+  EXPECT_EQ(r.last().cursorCol, 0);
 }
 
 }  // namespace
