@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/directories.h"
 #include "frame/reader.h"
 #include "platform/dos_host_tree.h"
 #include "platform/drives.h"
@@ -129,6 +130,18 @@ TEST_F(MainLoop, MissingDriveEndsWithStatusMinusTwo) {
   EXPECT_EQ(run_main_loop(s), -2);
   EXPECT_EQ(s.messages, std::vector<std::string>{"!!! NEWS DRIVE NOT FOUND !!!"});
   EXPECT_TRUE(s.dirsIn.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainLoop, DriveExistsOnlyBelowTheCount) {
+  EXPECT_TRUE(select_drive('d'));
+  EXPECT_EQ(dos::current_drive(), 3);
+  EXPECT_FALSE(select_drive('E'));  // the count itself: one past the last drive
+  EXPECT_FALSE(select_drive('1'));
+  EXPECT_TRUE(select_drive('C'));
 }
 
 }  // namespace
