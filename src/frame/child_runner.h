@@ -15,4 +15,6 @@ struct ChildRunner {
   // The swap directory in force: SWAPDIR, else the init directory, else TEMP
   // or TMP.
   static std::string swap_dir();
+  // The swap kinds given at start-up (255: all).
+  static int swap_kinds();
 };

@@ -1,4 +1,6 @@
 // The entry point of the tidepool executable.
 #include "frame/startup.h"
 
-int main(int argc, char** argv) { reader_main(argc, argv); }
+int main(int argc, char** argv) {
+  reader_main(argc, argv);
+}

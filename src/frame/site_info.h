@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct SiteInfo {
   std::string nodeName;      // NODE, at most 120 characters
@@ -15,4 +16,11 @@ struct SiteInfo {
   // Reads systemDir + "\static". Fatal errors show their box and end the
   // reader through exit_reader.
   void load(const std::string& systemDir);
+
+  // Takes one line (a piece of at most 999 characters, its line end kept).
+  // 0, or -1 with the message of a fatal entry error.
+  int take_line(std::string_view line, std::string& message);
 };
+
+// The TIMEZONE value of a line, or false when it gives none.
+bool timezone_value(std::string_view line, std::string& value);

@@ -10,16 +10,24 @@ void strip_leading_spaces(std::string& text) {
 }
 
 void trim_to(std::string& text, int n) {
-  if (n < 1) n = 1;
-  if (text.size() > static_cast<std::size_t>(n - 1)) text.resize(n - 1);
+  if (n < 1)
+    n = 1;
+  if (text.size() > static_cast<std::size_t>(n - 1))
+    text.resize(n - 1);
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
-void pad_to(std::string& text, int width) { text.resize(width < 0 ? 0 : width, ' '); }
+void pad_to(std::string& text, int width) {
+  text.resize(width < 0 ? 0 : width, ' ');
+}
 
-char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper_ascii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower_ascii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string upper_ascii(std::string_view text) {
   std::string out(text);
@@ -38,12 +46,14 @@ int compare_nocase(std::string_view a, std::string_view b, std::size_t n) {
     bool endA = i >= a.size();
     bool endB = i >= b.size();
     if (endA || endB) {
-      if (endA && endB) return 0;
+      if (endA && endB)
+        return 0;
       return endA ? -1 : 1;
     }
     unsigned char ca = static_cast<unsigned char>(upper_ascii(a[i]));
     unsigned char cb = static_cast<unsigned char>(upper_ascii(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca != cb)
+      return ca < cb ? -1 : 1;
   }
   return 0;
 }
@@ -64,6 +74,7 @@ long parse_long(std::string_view text) {
     value = value * 10u + static_cast<uint32_t>(text[i] - '0');
     ++i;
   }
-  if (negative) value = 0u - value;
+  if (negative)
+    value = 0u - value;
   return static_cast<int32_t>(value);
 }

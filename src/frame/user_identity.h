@@ -9,5 +9,5 @@ struct UserIdentity {
   int32_t userGroup = 0;
   int32_t accessLevel = 0;
   std::string realName = ".. noname ..";  // at most 79 characters
-  std::string userDir;                   // userRoot + "\" + loginName, at most 119
+  std::string userDir;                    // userRoot + "\" + loginName, at most 119
 };

@@ -13,8 +13,10 @@ namespace {
 
 // Shown windows, oldest first; the current window falls back along it.
 std::vector<Window*>& shown_windows() {
-  static std::vector<Window*> windows;
-  return windows;
+  // Never destroyed: windows held by other statics still unregister
+  // themselves while the process ends.
+  static auto* windows = new std::vector<Window*>;
+  return *windows;
 }
 
 Window* currentWindow = nullptr;
@@ -190,8 +192,8 @@ Window* Window::current() {
 }
 
 Window& base_window() {
-  static Window base{Window::Unframed{}};
-  return base;
+  static Window* base = new Window{Window::Unframed{}};
+  return *base;
 }
 
 }  // namespace kit

@@ -135,7 +135,9 @@ TEST(GroupListScreenTest, RemovingGroups) {
   RunResult r = site.run("<Enter>knky<Enter>kpb<Esc><Down>kyq", {}, true);
   EXPECT_EQ(join_of(site), "# mine\r\nalpha 3\r\n");
   const ScreenShot& dead = at_key(r, 6);
-  EXPECT_TRUE(dead.contains("###############")) << dead.dump();
+  // The menu keeps the width it was built with, so the dead text is clipped
+  // at the border.
+  EXPECT_TRUE(dead.contains("║ #############║")) << dead.dump();
   for (std::size_t k = 6; k <= 12; ++k) {
     EXPECT_FALSE(at_key(r, k).contains("Do realy want")) << k;
   }

@@ -1,0 +1,37 @@
+// The yes/no question box and the reader's fixed questions.
+#include "frame/confirm_box.h"
+
+#include "frame/yes_no.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+int ConfirmBox::ask(std::string_view question) {
+  kit::clear_screen(7);
+  int width = static_cast<int>(question.size()) + 1;
+  if (width < 20)
+    width = 20;
+  if (width > kMaxBoxWidth)
+    width = kMaxBoxWidth;
+  int left = (80 - width) / 2;
+  kit::Window window(11, left, 13, left + width + 1);
+  window.set_text_attr(kBoxAttr);
+  window.set_border(kit::kDoubleBorder, kBoxAttr);
+  window.show();
+  window.write_centered(0, question.substr(0, width));
+  int answer = read_yes_no();
+  window.hide();
+  return answer;
+}
+
+int ask_send() {
+  return ConfirmBox::ask(" Sent mail / post news (Y/N) ? ");
+}
+int ask_quote_article() {
+  return ConfirmBox::ask(" Include orginal post (Y/N) ? ");
+}
+int ask_mail_author() {
+  return ConfirmBox::ask(" Do you want to mail to the author (Y/N) ? ");
+}
+int ask_insert_all_groups() {
+  return ConfirmBox::ask(" Do realy want to insert all groups (Y/N) ? ");
+}
