@@ -18,6 +18,7 @@ if [ ! -f "$site/news/big/16350" ]; then
   rm -rf "$site"
   python3 bench/make_site.py "$site"
 fi
+mkdir -p "$site/waffle/bin"
 build/bench/tools/build_tables "$site/groups.txt" "$site/waffle/bin"
 keys_a="$top/build/bench/keys-a.txt"
 keys_b="$top/build/bench/keys-b.txt"

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace dbase {
 
@@ -35,6 +36,28 @@ void ReadFile::close() {
     ::close(fd_);
   fd_ = -1;
   size_ = 0;
+  chunks_.clear();
+}
+
+const std::vector<char>* ReadFile::chunk(long index) const {
+  auto it = chunks_.find(index);
+  if (it != chunks_.end())
+    return &it->second;
+  if (chunks_.size() >= kMaxChunks)
+    chunks_.clear();
+  long offset = index * kChunk;
+  long n = size_ - offset < kChunk ? size_ - offset : kChunk;
+  std::vector<char> data(static_cast<std::size_t>(n));
+  long done = 0;
+  while (done < n) {
+    ssize_t got = ::pread(fd_, data.data() + done, static_cast<size_t>(n - done), offset + done);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return nullptr;
+    done += got;
+  }
+  return &chunks_.emplace(index, std::move(data)).first->second;
 }
 
 bool ReadFile::read_at(long offset, void* buf, long n) const {
@@ -43,12 +66,16 @@ bool ReadFile::read_at(long offset, void* buf, long n) const {
   auto* out = static_cast<char*>(buf);
   long done = 0;
   while (done < n) {
-    ssize_t got = ::pread(fd_, out + done, static_cast<size_t>(n - done), offset + done);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
+    long at = offset + done;
+    const std::vector<char>* c = chunk(at / kChunk);
+    long inChunk = at % kChunk;
+    if (!c || inChunk >= static_cast<long>(c->size()))
       return false;
-    done += got;
+    long take = static_cast<long>(c->size()) - inChunk;
+    if (take > n - done)
+      take = n - done;
+    std::memcpy(out + done, c->data() + inChunk, static_cast<std::size_t>(take));
+    done += take;
   }
   return true;
 }

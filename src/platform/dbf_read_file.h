@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace dbase {
 
@@ -24,8 +26,15 @@ class ReadFile {
   bool read_at(long offset, void* buf, long n) const;
 
  private:
+  // Chunks read since the open: loading the group list seeks over a thousand
+  // names through the same index blocks and records.
+  static constexpr long kChunk = 8192;
+  static constexpr std::size_t kMaxChunks = 512;
+  const std::vector<char>* chunk(long index) const;
+
   int fd_ = -1;
   long size_ = 0;
+  mutable std::unordered_map<long, std::vector<char>> chunks_;
 };
 
 }  // namespace dbase

@@ -83,10 +83,16 @@ int find_files(const std::string& pattern, std::vector<std::string>& names) {
       continue;
     if (!pattern_matches(filePart, name))
       continue;
-    std::string full = dir == "/" ? "/" + name : dir + "/" + name;
-    struct stat st;
-    if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      continue;
+    // The entry type saves a stat per file in large group directories; links
+    // and file systems that give no type are looked up.
+    if (e->d_type != DT_REG) {
+      if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+        continue;
+      std::string full = dir == "/" ? "/" + name : dir + "/" + name;
+      struct stat st;
+      if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        continue;
+    }
     names.push_back(name);
   }
   ::closedir(d);

@@ -144,7 +144,7 @@ void File::switch_to(LastOp op) {
 int File::next_text_char() {
   if (sawCtrlZ_)
     return EOF;
-  int c = std::getc(fp_);
+  int c = getc_unlocked(fp_);
   if (c == EOF) {
     if (std::ferror(fp_))
       error_ = true;
@@ -158,7 +158,7 @@ int File::next_text_char() {
     return EOF;
   }
   if (c == '\r') {
-    int n = std::getc(fp_);
+    int n = getc_unlocked(fp_);
     if (n == '\n')
       return '\n';
     if (n != EOF)
@@ -203,7 +203,7 @@ bool File::gets(char* buf, int size) {
   switch_to(LastOp::Read);
   int got = 0;
   while (got < size - 1) {
-    int c = text_ ? next_text_char() : std::getc(fp_);
+    int c = text_ ? next_text_char() : getc_unlocked(fp_);
     if (c == EOF) {
       eof_ = true;
       if (std::ferror(fp_))
