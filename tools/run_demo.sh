@@ -9,8 +9,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/demo -DTIDEPOOL_TESTS=OFF >/dev/null
 cmake --build build/demo -j"$jobs" >/dev/null
 site="$top/build/demo-site"
-rm -rf "$site"
-cp -R demo/site "$site"
-build/demo/tools/build_tables demo/groups.txt "$site/waffle/bin"
+tools/prepare_demo_site.sh "$site" build/demo/tools/build_tables
 cd "$site"
 TIDEPOOL_DRIVES="C=$site" exec "$top/build/demo/tidepool" 'c:\tidepool.cfg' demo 1 100 Demo Caller

@@ -1,0 +1,66 @@
+// The demo BBS on a real terminal with the real pager: open a group, read an
+// article, come back to the list with the line marked read, quit; the read
+// mark is kept in the caller's join file and the terminal is restored.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "support/run_reader.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+std::string demo_site(const std::string& tag) {
+  std::string site = tptest::make_scratch_dir(tag) + "/site";
+  std::string cmd = std::string("'") + TIDEPOOL_SOURCE_DIR + "/tools/prepare_demo_site.sh' '" +
+                    site + "' '" + TIDEPOOL_BUILD_DIR + "/tools/build_tables'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return site;
+}
+
+TEST(DemoTerminal, ReadAnArticleThroughThePagerAndQuit) {
+  TPTEST_REQUIRE_TMUX();
+  std::string site = demo_site("demo-tmux");
+  tptest::TmuxSession s;
+  std::string command = std::string("'") + TIDEPOOL_BINARY +
+                        "' 'c:\\tidepool.cfg' demo 1 100 Demo Caller";
+  ASSERT_TRUE(s.start(command,
+                      {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"TIDEPOOL_DRIVES", "C=" + site}},
+                      site, 80, 25, true));
+  // The demo caller's groups: the highlight starts on the first with news.
+  ASSERT_TRUE(s.wait_for_text("Groups")) << s.capture();
+  EXPECT_NE(s.capture().find("comp.lang.c"), std::string::npos) << s.capture();
+  EXPECT_NE(s.capture().find("LOCAL.SYSOP"), std::string::npos) << s.capture();
+
+  // comp.lang.c with read mark 3: articles 4 to 8, the first highlighted.
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("Group: COMP.LANG.C")) << s.capture();
+  ASSERT_TRUE(s.wait_for_text("Portable way to read a file size")) << s.capture();
+
+  // The pager shows the article; leaving it brings the list back.
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("fseek to the end")) << s.capture();
+  s.send_text("q");
+  ASSERT_TRUE(s.wait_for_text("R <W Q Hinz")) << s.capture();
+
+  s.send_text("q");
+  EXPECT_EQ(s.wait_for_exit(), 0) << s.capture();
+  std::string join = tptest::read_file(site + "/waffle/user/demo/join");
+  EXPECT_NE(join.find("comp.lang.c 4\r\n"), std::string::npos) << join;
+  EXPECT_NE(join.find("rec.music.misc 0\r\n"), std::string::npos) << join;
+
+  s.send_text("stty -a; echo DONE-$((6*7))");
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("DONE-42")) << s.capture();
+  std::istringstream words(s.capture());
+  std::set<std::string> flags;
+  for (std::string w; words >> w;) flags.insert(w);
+  for (const char* on : {"icanon", "echo", "icrnl", "isig"}) {
+    EXPECT_TRUE(flags.count(on)) << on << "\n" << s.capture();
+  }
+}
+
+}  // namespace
