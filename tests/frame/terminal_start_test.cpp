@@ -28,15 +28,7 @@ TEST(TerminalStart, MissingStaticFileBoxOnTheTerminal) {
   s.send_keys({"Down"});
   EXPECT_EQ(s.wait_for_exit(), 254) << s.capture();
 
-  s.send_text("stty -a; echo DONE-$((6*7))");
-  s.send_keys({"Enter"});
-  ASSERT_TRUE(s.wait_for_text("DONE-42")) << s.capture();
-  std::istringstream words(s.capture());
-  std::set<std::string> flags;
-  for (std::string w; words >> w;) flags.insert(w);
-  for (const char* on : {"icanon", "echo", "icrnl", "isig"}) {
-    EXPECT_TRUE(flags.count(on)) << on << "\n" << s.capture();
-  }
+  tptest::expect_terminal_usable(s);
 }
 
 }  // namespace

@@ -21,21 +21,6 @@ std::map<std::string, std::string> probe_env(tptest::TmuxSession& s) {
           {"PROBE_PID", s.path("pid")}};
 }
 
-// The shell in the pane runs a command only when the terminal is back in
-// its normal mode (line editing, echo).
-void expect_terminal_usable(tptest::TmuxSession& s) {
-  s.send_text("stty -a; echo DONE-$((6*7))");
-  s.send_keys({"Enter"});
-  ASSERT_TRUE(s.wait_for_text("DONE-42")) << s.capture();
-  std::istringstream words(s.capture());
-  std::set<std::string> flags;
-  for (std::string w; words >> w;) flags.insert(w);
-  for (const char* on : {"icanon", "echo", "icrnl", "isig"}) {
-    EXPECT_TRUE(flags.count(on)) << on << "\n" << s.capture();
-    EXPECT_FALSE(flags.count(std::string("-") + on)) << on;
-  }
-}
-
 TEST(Terminal, ProbeDrawsItsBoxMapsKeysAndExits) {
   TPTEST_REQUIRE_TMUX();
   tptest::TmuxSession s;
@@ -48,7 +33,7 @@ TEST(Terminal, ProbeDrawsItsBoxMapsKeysAndExits) {
   s.send_keys({"Up", "C-Home", "F1", "BTab", "Escape", "BSpace", "Enter", "a", "q"});
   EXPECT_EQ(s.wait_for_exit(), 7) << s.capture();
   EXPECT_EQ(tptest::read_file(s.path("keys")), "18432\n30464\n15104\n3840\n27\n8\n13\n97\n113\n");
-  expect_terminal_usable(s);
+  tptest::expect_terminal_usable(s);
 }
 
 TEST(Terminal, SmallTerminalIsRefusedWithAMessage) {
@@ -57,7 +42,7 @@ TEST(Terminal, SmallTerminalIsRefusedWithAMessage) {
   ASSERT_TRUE(s.start(SCREEN_PROBE, probe_env(s), "", 70, 20, true));
   EXPECT_EQ(s.wait_for_exit(), 2);
   EXPECT_TRUE(s.wait_for_text("needs at least 80 x 25")) << s.capture();
-  expect_terminal_usable(s);
+  tptest::expect_terminal_usable(s);
 }
 
 TEST(Terminal, TerminationSignalRestoresTheTerminal) {
@@ -69,7 +54,7 @@ TEST(Terminal, TerminationSignalRestoresTheTerminal) {
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
   EXPECT_EQ(s.wait_for_exit(), 128 + SIGTERM);
-  expect_terminal_usable(s);
+  tptest::expect_terminal_usable(s);
 }
 
 TEST(Terminal, ChildGetsTheTerminalAndTheScreenComesBack) {
@@ -86,7 +71,7 @@ TEST(Terminal, ChildGetsTheTerminalAndTheScreenComesBack) {
   EXPECT_EQ(s.capture().find("CHILD-RUNNING"), std::string::npos) << s.capture();
   s.send_keys({"q"});
   EXPECT_EQ(s.wait_for_exit(), 7);
-  expect_terminal_usable(s);
+  tptest::expect_terminal_usable(s);
 }
 
 }  // namespace
@@ -184,7 +169,7 @@ TEST(Console, KeyFromTheTerminalWithoutEchoThenModeRestored) {
   EXPECT_EQ(s.wait_for_exit(), 5);
   EXPECT_EQ(tptest::read_file(s.path("keys")), "18432\n");
   EXPECT_EQ(s.capture().find("[A"), std::string::npos) << s.capture();
-  expect_terminal_usable(s);
+  tptest::expect_terminal_usable(s);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Drives tmux through its command line: one private server per session.
 #include "support/tmux_session.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -145,6 +148,19 @@ int TmuxSession::wait_for_exit(int timeoutMs) {
     pause_briefly();
   }
   return -1;
+}
+
+void expect_terminal_usable(TmuxSession& s) {
+  s.send_text("stty -a; echo DONE-$((6*7))");
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("DONE-42")) << s.capture();
+  std::istringstream words(s.capture());
+  std::set<std::string> flags;
+  for (std::string w; words >> w;) flags.insert(w);
+  for (const char* on : {"icanon", "echo", "icrnl", "isig"}) {
+    EXPECT_TRUE(flags.count(on)) << on << "\n" << s.capture();
+    EXPECT_FALSE(flags.count(std::string("-") + on)) << on;
+  }
 }
 
 }  // namespace tptest

@@ -49,6 +49,10 @@ class TmuxSession {
   bool started_ = false;
 };
 
+// Checks that the shell in the pane is back in the terminal's normal mode
+// (line editing, echo, signals) after the program under test ended.
+void expect_terminal_usable(TmuxSession& s);
+
 }  // namespace tptest
 
 // Skips the test when tmux is missing, or fails it when tools are required.

@@ -25,11 +25,11 @@ TEST(DemoTerminal, ReadAnArticleThroughThePagerAndQuit) {
   TPTEST_REQUIRE_TMUX();
   std::string site = demo_site("demo-tmux");
   tptest::TmuxSession s;
-  std::string command = std::string("'") + TIDEPOOL_BINARY +
-                        "' 'c:\\tidepool.cfg' demo 1 100 Demo Caller";
-  ASSERT_TRUE(s.start(command,
-                      {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"TIDEPOOL_DRIVES", "C=" + site}},
-                      site, 80, 25, true));
+  std::string command =
+      std::string("'") + TIDEPOOL_BINARY + "' 'c:\\tidepool.cfg' demo 1 100 Demo Caller";
+  ASSERT_TRUE(s.start(
+      command, {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"TIDEPOOL_DRIVES", "C=" + site}}, site,
+      80, 25, true));
   // The demo caller's groups: the highlight starts on the first with news.
   ASSERT_TRUE(s.wait_for_text("Groups")) << s.capture();
   EXPECT_NE(s.capture().find("comp.lang.c"), std::string::npos) << s.capture();
@@ -52,15 +52,7 @@ TEST(DemoTerminal, ReadAnArticleThroughThePagerAndQuit) {
   EXPECT_NE(join.find("comp.lang.c 4\r\n"), std::string::npos) << join;
   EXPECT_NE(join.find("rec.music.misc 0\r\n"), std::string::npos) << join;
 
-  s.send_text("stty -a; echo DONE-$((6*7))");
-  s.send_keys({"Enter"});
-  ASSERT_TRUE(s.wait_for_text("DONE-42")) << s.capture();
-  std::istringstream words(s.capture());
-  std::set<std::string> flags;
-  for (std::string w; words >> w;) flags.insert(w);
-  for (const char* on : {"icanon", "echo", "icrnl", "isig"}) {
-    EXPECT_TRUE(flags.count(on)) << on << "\n" << s.capture();
-  }
+  tptest::expect_terminal_usable(s);
 }
 
 }  // namespace
