@@ -53,6 +53,17 @@ std::string join_host(const std::string& root, const std::vector<std::string>& p
   return out.empty() ? "/" : out;
 }
 
+// Adds one path component: "." and empty ones change nothing, ".." drops the
+// last one but never climbs above the root.
+void push_component(std::vector<std::string>& parts, const std::string& part) {
+  if (part == "..") {
+    if (!parts.empty())
+      parts.pop_back();
+  } else if (!part.empty() && part != ".") {
+    parts.push_back(part);
+  }
+}
+
 // The lexically normal form of an absolute host path: no "." or "..", no
 // repeated or trailing slashes.
 std::string normal_host(const std::string& path) {
@@ -63,12 +74,7 @@ std::string normal_host(const std::string& path) {
     if (j == std::string::npos)
       j = path.size();
     std::string part = path.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty())
-        parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
+    push_component(parts, part);
     i = j + 1;
   }
   return join_host("/", parts);
@@ -139,12 +145,7 @@ std::vector<std::string> apply_path(const std::vector<std::string>& start,
     if (j == std::string::npos)
       j = rest.size();
     std::string part = rest.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty())
-        parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
+    push_component(parts, part);
     i = j + 1;
   }
   return parts;
