@@ -139,6 +139,23 @@ TEST_F(Startup, ConsolePhaseFailures) {
   }
 }
 
+TEST_F(Startup, FreeMemoryMustStayAtLeast120000AfterBothLists) {
+  // The lists take 21 x 93 + 51 x 65 = 5268 bytes; exactly 120000 left goes
+  // on into the screen phase (which then misses the group table).
+  struct Case {
+    const char* freeMemory;
+    int status;
+    bool memoryMessage;
+  };
+  const Case cases[] = {{"125267", 254, true}, {"125268", 255, false}};
+  for (const Case& k : cases) {
+    RunResult r = run(args(), "x", {{"TIDEPOOL_FREE_MEMORY", k.freeMemory}});
+    EXPECT_EQ(r.status, k.status) << k.freeMemory;
+    EXPECT_EQ(r.err.find("!!! MEMORY OVERFLOW ERROR !!!") != std::string::npos, k.memoryMessage)
+        << k.freeMemory;
+  }
+}
+
 TEST_F(Startup, MalformedDriveMapIsOneLine) {
   RunResult r = run(args(), "", {{"TIDEPOOL_DRIVES", "C=relative"}});
   EXPECT_EQ(r.status, 254);
