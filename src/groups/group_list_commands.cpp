@@ -46,6 +46,9 @@ int GroupList::dispatch(int key) {
     case 'I':
       kit::set_last_highlight(highlight);
       InsertScreen::run();
+      // The insert screen's menu moved the shared highlight; the reload
+      // keeps the list's own index.
+      kit::set_last_highlight(highlight);
       break;
     case 'K':
       if (dead)

@@ -94,7 +94,9 @@ int JoinFile::read_entries(int maxCount, std::vector<JoinEntry>& entries) {
   std::string line;
   while (static_cast<int>(entries.size()) < maxCount && lines.next(line)) {
     drop_trailing_blanks(line);
-    if (line.size() <= 2 || line[0] == '#')
+    // Counted with its line end, which a last line may lack.
+    std::size_t length = line.size() + (line.ends_with('\n') ? 0 : 1);
+    if (length <= 2 || line[0] == '#')
       continue;
     JoinEntry entry;
     std::size_t sep = line.find_first_of(" \t");

@@ -229,4 +229,21 @@ TEST(GroupListScreenTest, InsertAllAddsEveryOfferedGroup) {
   EXPECT_EQ(r.status, 0);
 }
 
+TEST(GroupListScreenTest, AddingAGroupKeepsTheListHighlightIndex) {
+  FixtureSite site("gl_insert_hl");
+  site.add_group("alpha", 3);
+  site.add_group("beta", 5);
+  site.add_group("delta", 5);
+  site.add_group("zeta", 5);
+  site.joinText = "beta 0\ndelta 0\nzeta 0\n";
+  // Down to delta (index 1), I, Enter on alpha (the insert screen's item 0),
+  // Y, E: the reloaded list keeps index 1, which now holds beta.
+  RunResult r = site.run("<Down>i<Enter>yeq", {}, true);
+  const ScreenShot& list = at_key(r, 6);
+  EXPECT_EQ(list.text(2, 38, 5), "alpha") << list.dump();
+  EXPECT_EQ(list.attr(3, 38), 0x70) << list.dump();
+  EXPECT_EQ(list.text(3, 38, 4), "beta");
+  EXPECT_EQ(r.status, 0);
+}
+
 }  // namespace

@@ -41,6 +41,8 @@ TEST(JoinFileTest, ListLoaderReadsNamesAndMarks) {
       {kName70 + " 3\r\n", true, kName70.substr(0, 64), 3},
       {bytes("nul\0x 5\r\n"), true, "nul", 5},
       {"comp.last 9", true, "comp.last", 9},
+      {"ab", true, "ab", 0},
+      {"a", false, "", 0},
   };
   for (const Case& c : cases) {
     TestSite site("join_loader");
