@@ -76,13 +76,15 @@ void ArticleList::show_help() {
   window.set_border(kit::kDoubleBorder, 7);
   window.set_text_attr(7);
   window.show();
+  // Rows and columns here count from the window's corner: the title sits on
+  // the top border line and its underline on the row right under it.
   window.write_frame_centered(0, "Help Menu", 15);
-  window.write_centered(1, "=========");
+  window.write_frame_centered(1, "=========", 7);
   for (const HelpRow& h : kHelpRows) {
-    window.write(h.row, 2, h.left);
-    window.write(h.row, 42, h.right);
+    window.write_frame(h.row, 2, h.left, 7);
+    window.write_frame(h.row, 42, h.right, 7);
   }
-  window.write_centered(22, "PRESS ANY KEY");
+  window.write_frame_centered(22, "PRESS ANY KEY", 7);
   kit::park_cursor();
   kit::get_key();
   window.hide();

@@ -33,6 +33,20 @@ long write_text(dos::File& out, const char* text, std::size_t n) {
   return out.write(converted);
 }
 
+// Reads one piece of a header line like fgets (at most size - 1 characters,
+// up to and with the line feed) but returns its true length, so that a NUL
+// byte in the header neither cuts the line nor hides its line end.
+std::size_t read_piece(dos::File& in, char* buf, std::size_t size) {
+  std::size_t n = 0;
+  while (n + 1 < size) {
+    if (in.read(buf + n, 1) != 1)
+      break;
+    if (buf[n++] == '\n')
+      break;
+  }
+  return n;
+}
+
 }  // namespace
 
 bool shows_whole_article(const HeaderKeywords& keywords) {
@@ -82,12 +96,12 @@ int write_filtered_copy(const std::string& articleFile, const std::string& copyP
   long emptyLineStart = -1;
   for (;;) {
     long before = article.tell();
-    if (!article.gets(buf, sizeof buf)) {
+    std::size_t n = read_piece(article, buf, sizeof buf);
+    if (n == 0) {
       bodyStart = article.tell();
       break;
     }
-    std::size_t n = strnlen(buf, sizeof buf);
-    if (lineStart && (n == 0 || buf[0] == '\n' || buf[0] == '\r')) {
+    if (lineStart && (buf[0] == '\n' || buf[0] == '\r')) {
       emptyLineStart = before;
       bodyStart = article.tell();
       break;

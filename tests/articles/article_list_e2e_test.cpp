@@ -223,6 +223,23 @@ TEST(ArticleListRun, LongGroupNameInStatusLine) {
       << before_key(r, 2).dump();
 }
 
+TEST(ArticleListRun, HelpScreenLayout) {
+  Site site("al_help", 1);
+  auto r = site.run("<Enter>?xQ");
+  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
+  const auto& help = before_key(r, 3);
+  // Positions count from the window's corner, which is the screen's.
+  EXPECT_EQ(help.text(0, 35, 9), "Help Menu") << help.dump();
+  EXPECT_EQ(help.text(1, 35, 9), "=========") << help.dump();
+  EXPECT_EQ(help.text(5, 2, 21), "1        : Set filter");
+  EXPECT_EQ(help.text(5, 42, 23), "2        : Reset filter");
+  EXPECT_EQ(help.text(17, 2, 16), "Z        : Setup");
+  EXPECT_EQ(help.text(17, 42, 25), "Q, X     : End newsreader");
+  EXPECT_EQ(help.text(22, 33, 13), "PRESS ANY KEY");
+  // Any key brings the list back.
+  EXPECT_TRUE(before_key(r, 4).contains("Mode: VIEW"));
+}
+
 struct ViewCase {
   const char* name;
   std::string swap;

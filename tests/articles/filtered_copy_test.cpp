@@ -77,6 +77,15 @@ const char kArticle[] =
     "Path: a!b\r\nFrom: joe@host\r\nNewsgroups: alt.test\r\nSubject: Hi\r\n"
     "Date: today\r\nMessage-ID: <1@h>\r\n\r\nbody line\r\nsecond\r\n";
 
+// A string literal with its NUL bytes.
+template <std::size_t N>
+std::string bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+const std::string kNulHeader =
+    bytes("X-Bin: a\0b\r\nFrom: joe\r\n\0Junk: z\r\nSubject: s\r\n\r\nbody\r\n");
+
 TEST_F(FilteredCopyFiles, HeaderLinesInArticleOrderThenBody) {
   struct Case {
     const char* name;
@@ -97,6 +106,15 @@ TEST_F(FilteredCopyFiles, HeaderLinesInArticleOrderThenBody) {
       {"bare line feeds", "From: a\nSubject: b\n\nbody\n", {"Subject:"}, "Subject: b\r\n\nbody\n"},
       {"empty article", "", {"Subject:"}, ""},
       {"body without header", "\r\nbody\r\n", {"Subject:"}, "body\r\n"},
+      // NUL bytes in the header neither end it nor cut a line.
+      {"NUL bytes in header lines",
+       kNulHeader,
+       {"From:", "Subject:"},
+       "From: joe\r\nSubject: s\r\n\r\nbody\r\n"},
+      {"a line with a NUL is kept whole",
+       kNulHeader,
+       {"X-Bin:"},
+       bytes("X-Bin: a\0b\r\n\r\nbody\r\n")},
   };
   for (const auto& c : cases) EXPECT_EQ(copy_of(c.article, c.words), c.copy) << c.name;
 }
