@@ -39,6 +39,21 @@ std::string name_part(const std::string& line) {
   return line.substr(0, end);
 }
 
+// The next line that is an entry for the lookup and the membership test:
+// trailing blanks dropped, empty lines and comments skipped.
+bool next_entry_line(JoinLineReader& lines, std::string& line) {
+  while (lines.next(line)) {
+    drop_trailing_blanks(line);
+    if (!line.empty() && line[0] != '#')
+      return true;
+  }
+  return false;
+}
+
+bool same_name(const std::string& entry, const std::string& name) {
+  return entry.size() == name.size() && compare_nocase(entry, name) == 0;
+}
+
 int32_t number_at(const std::string& line, std::size_t pos) {
   return static_cast<int32_t>(parse_long(std::string_view(line).substr(pos)));
 }
@@ -127,10 +142,7 @@ int JoinFile::find_line(const std::string& name, const std::string& alias, Match
   const std::string upperAlias = upper_ascii(alias);
   JoinLineReader lines(file);
   std::string line;
-  while (lines.next(line)) {
-    drop_trailing_blanks(line);
-    if (line.empty() || line[0] == '#')
-      continue;
+  while (next_entry_line(lines, line)) {
     std::string upper = upper_ascii(line);
     if (begins_with_entry(upper, upperName)) {
       match = Match::Name;
@@ -160,16 +172,10 @@ int JoinFile::contains(const std::string& name, const std::string& alias) {
   }
   JoinLineReader lines(file);
   std::string line;
-  while (lines.next(line)) {
-    drop_trailing_blanks(line);
-    if (line.empty() || line[0] == '#')
-      continue;
+  while (next_entry_line(lines, line)) {
     std::string entry = name_part(line);
-    if (entry.size() == name.size() && compare_nocase(entry, name) == 0)
+    if (same_name(entry, name) || (!alias.empty() && same_name(entry, alias)))
       return 1;
-    if (!alias.empty() && entry.size() == alias.size() && compare_nocase(entry, alias) == 0) {
-      return 1;
-    }
   }
   return 0;
 }
