@@ -1,25 +1,17 @@
 // The yes/no question box and the reader's fixed questions.
 #include "frame/confirm_box.h"
 
+#include "frame/centred_box.h"
 #include "frame/yes_no.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
 int ConfirmBox::ask(std::string_view question) {
   kit::clear_screen(7);
-  int width = static_cast<int>(question.size()) + 1;
-  if (width < 20)
-    width = 20;
-  if (width > kMaxBoxWidth)
-    width = kMaxBoxWidth;
-  int left = (80 - width) / 2;
-  kit::Window window(11, left, 13, left + width + 1);
-  window.set_text_attr(kBoxAttr);
-  window.set_border(kit::kDoubleBorder, kBoxAttr);
-  window.show();
-  window.write_centered(0, question.substr(0, width));
+  CentredBox box(11, 13, static_cast<int>(question.size()) + 1, 20);
+  box.window().write_centered(0, question.substr(0, box.width()));
   int answer = read_yes_no();
-  window.hide();
+  box.window().hide();
   return answer;
 }
 

@@ -4,9 +4,11 @@
 
 #include "articles/keyword_filter.h"
 #include "articles/sort_mode.h"
+#include "frame/centred_box.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
 #include "frame/text_utils.h"
+#include "frame/yes_no.h"
 #include "groups/current_group.h"
 #include "groups/group_list.h"
 #include "groups/group_removal.h"
@@ -84,19 +86,11 @@ void GroupList::draw_status() {
 
 int GroupList::ask_quit() {
   static constexpr std::string_view kQuestion = " THAT'S ALL NEW NEWS, QUIT NOW (Y/N) ? ";
-  int width = std::max(static_cast<int>(kQuestion.size()) + 1, 39);
-  int left = (80 - width) / 2;
-  kit::Window box(11, left, 13, left + width + 1);
-  box.set_text_attr(0x70);
-  box.set_border(kit::kDoubleBorder, 0x70);
-  box.show();
-  box.write_centered(0, kQuestion);
-  int key = 0;
-  do {
-    key = kit::get_key();
-  } while (key != 'y' && key != 'Y' && key != 'n' && key != 'N');
-  box.hide();
-  return (key == 'n' || key == 'N') ? 0 : 1;
+  CentredBox box(11, 13, static_cast<int>(kQuestion.size()) + 1, 39);
+  box.window().write_centered(0, kQuestion);
+  int answer = read_yes_no();
+  box.window().hide();
+  return answer;
 }
 
 void GroupList::show_help() {
