@@ -3,8 +3,8 @@
 
 #include "frame/centred_box.h"
 #include "frame/yes_no.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/window.h"
 
 int ConfirmBox::ask(std::string_view question) {
   kit::clear_screen(7);

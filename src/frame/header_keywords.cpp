@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "frame/text_utils.h"
-#include "platform/entry_form.h"
-#include "platform/window.h"
+#include "platform/kit/entry_form.h"
+#include "platform/kit/window.h"
 
 std::string HeaderKeywords::keyword(int index) const {
   if (index < 0 || index >= kSlots)

@@ -2,23 +2,24 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "articles/keyword_filter.h"
-#include "articles/sort_mode.h"
 #include "frame/centred_box.h"
+#include "frame/current_group.h"
+#include "frame/keyword_filter.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
+#include "frame/sort_choice.h"
 #include "frame/text_utils.h"
 #include "frame/yes_no.h"
-#include "groups/current_group.h"
 #include "groups/group_list.h"
 #include "groups/group_removal.h"
 #include "groups/insert_screen.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/key_source.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/window.h"
 
 int GroupList::dispatch(int key) {
-  int command = key < 256 ? upper_ascii(static_cast<char>(key)) : key;
+  int command = key < 256 ? dos::upper_ascii(static_cast<char>(key)) : key;
   bool dead = highlight < 0 || highlight >= count || is_dead(entry(highlight));
   switch (command) {
     case '1':
@@ -61,7 +62,7 @@ int GroupList::dispatch(int key) {
     case 'X':
       return -1;
     case 'Z':
-      SetupMenu::run(0);
+      SetupMenu::run({});
       break;
     default:
       break;
@@ -78,7 +79,7 @@ void GroupList::draw_status() {
   std::string line = kSortNames[(sort >= 0 && sort <= 3) ? sort : 0];
   pad_to(line, 68);
   line += show_new() ? "* SHOW NEW *" : "* SHOW ALL *";
-  line = upper_ascii(line);
+  line = dos::upper_ascii(line);
   kit::fill(0, 0, 0, kit::kCols - 1, ' ', 7);
   kit::put_text(0, 0, line, 7);
   kit::park_cursor();

@@ -11,8 +11,9 @@
 #include "groups/group_list.h"
 #include "groups/group_table.h"
 #include "groups/join_file.h"
-#include "platform/keyboard.h"
-#include "platform/window.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/key_source.h"
+#include "platform/kit/window.h"
 
 namespace {
 
@@ -103,9 +104,9 @@ int InsertScreen::is_excluded(const std::string& name) {
   GroupList& list = group_list();
   for (int i = 0; i < list.count; ++i) {
     std::string entry = list.entry(i);
-    if (entry.size() == own.size() && compare_nocase(entry, own) == 0)
+    if (dos::equal_nocase(entry, own))
       return 1;
-    if (entry.size() == alias.size() && compare_nocase(entry, alias) == 0)
+    if (dos::equal_nocase(entry, alias))
       return 1;
   }
   if (table.may_read() != 1)
@@ -116,7 +117,7 @@ int InsertScreen::is_excluded(const std::string& name) {
 }
 
 bool InsertScreen::add_group(const std::string& name, bool ask) {
-  std::string group = lower_ascii(name);
+  std::string group = dos::lower_ascii(name);
   trim_to(group, 80);
   if (ask && ask_two_line("Group: " + group, " Do realy want to insert the group (Y/N) ? ") == 0) {
     return false;
@@ -147,7 +148,7 @@ int InsertScreen::add_all() {
 
 int InsertScreen::on_key(int key) {
   GroupTable& table = group_table();
-  switch (key < 256 ? upper_ascii(static_cast<char>(key)) : key) {
+  switch (key < 256 ? dos::upper_ascii(static_cast<char>(key)) : key) {
     case '?':
     case 'H':
       show_help();

@@ -7,8 +7,8 @@
 #include "frame/confirm_box.h"
 #include "frame/message_box.h"
 #include "frame/two_line_question.h"
-#include "platform/screen.h"
-#include "screen_capture.h"
+#include "platform/kit/screen.h"
+#include "support/screen_capture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/dos_file.h"
-#include "platform/dos_host_tree.h"
-#include "platform/fault_injection.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/fault_injection.h"
+#include "support/dos_host_tree.h"
 
 namespace {
 

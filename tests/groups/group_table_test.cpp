@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/reader.h"
-#include "groups_test_site.h"
+#include "support/groups_site.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "groups_test_site.h"
+#include "support/groups_site.h"
 
 namespace {
 

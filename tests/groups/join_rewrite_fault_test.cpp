@@ -6,10 +6,9 @@
 #include <string>
 
 #include "groups/join_file.h"
-#include "groups_test_site.h"
-#include "platform/fault_injection.h"
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
+#include "platform/dos/fault_injection.h"
+#include "platform/terminal/terminal.h"
+#include "support/groups_site.h"
 #include "support/run_reader.h"
 
 namespace {

@@ -1,40 +1,26 @@
-// Saving the read mark of the current group from the marks of a page.
+// Saving the read mark of the current group from the newest article read.
 #include "groups/read_marks.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
-#include "articles/article_list.h"
-#include "groups/current_group.h"
+#include "frame/current_group.h"
 #include "groups/group_list.h"
-#include "groups_test_site.h"
+#include "support/groups_site.h"
 
 namespace {
 
 using groupstest::group;
 using groupstest::TestSite;
 
-// Page lines for articles first..last, those in `read` marked "R".
-int fill_page(int first, int last, const std::vector<int>& read) {
-  ArticleList& list = article_list();
-  EXPECT_TRUE(list.allocate(20));
-  int n = 0;
-  for (int number = first; number <= last; ++number, ++n) {
-    ArticleLine& line = list.line(n);
-    std::memset(line.text, ' ', ArticleLine::kSize - 1);
-    line.text[ArticleLine::kSize - 1] = '\0';
-    char head[16];
-    std::snprintf(head, sizeof head, "%08d.", number);
-    std::memcpy(line.text, head, 9);
-    for (int r : read) {
-      if (r == number)
-        line.text[ArticleLine::kReadMark] = 'R';
-    }
-  }
-  return n;
+// The newest of the articles read, none when the list is empty.
+std::optional<int32_t> newest(const std::vector<int>& read) {
+  if (read.empty())
+    return std::nullopt;
+  return *std::max_element(read.begin(), read.end());
 }
 
 TEST(ReadMarksTest, SavesTheNewestReadArticle) {
@@ -63,7 +49,7 @@ TEST(ReadMarksTest, SavesTheNewestReadArticle) {
     current_group().name = "REC.X";
     current_group().index = 0;
     show_new() = c.showNew;
-    ReadMarks::save(fill_page(101, 110, c.read));
+    ReadMarks::save(newest(c.read));
     EXPECT_EQ(site.join_bytes(), c.joinAfter) << c.high;
     EXPECT_EQ(list.entry(0), c.entryAfter) << c.high;
   }
@@ -81,7 +67,7 @@ TEST(ReadMarksTest, GroupJoinedUnderItsAliasKeepsTheAliasLine) {
   current_group().name = "OLD.NAME";
   current_group().index = 0;
   show_new() = 1;
-  ReadMarks::save(fill_page(1, 3, {2}));
+  ReadMarks::save(2);
   EXPECT_EQ(site.join_bytes(), "old.name 2\r\n");
 }
 

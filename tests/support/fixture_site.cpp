@@ -12,7 +12,8 @@ namespace {
 std::string crlf(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\n') out += '\r';
+    if (c == '\n')
+      out += '\r';
     out += c;
   }
   return out;
@@ -21,7 +22,8 @@ std::string crlf(const std::string& text) {
 std::string slashes_of(const std::string& name) {
   std::string out = name;
   for (char& c : out) {
-    if (c == '.') c = '/';
+    if (c == '.')
+      c = '/';
   }
   return out;
 }
@@ -30,8 +32,15 @@ std::string slashes_of(const std::string& name) {
 
 FixtureSite::FixtureSite(const std::string& tag) {
   root = make_scratch_dir(tag);
-  config = {"c:\\waffle\\system", "c:\\bin\\view", "c:\\bin\\edit", "0",
-            "c:\\bin\\uuencode", "c:\\bin\\uudecode", "50", "20", "100"};
+  config = {"c:\\waffle\\system",
+            "c:\\bin\\view",
+            "c:\\bin\\edit",
+            "0",
+            "c:\\bin\\uuencode",
+            "c:\\bin\\uudecode",
+            "50",
+            "20",
+            "100"};
   staticText =
       "node: testnode\n"
       "organ: Test Site\n"
@@ -51,7 +60,8 @@ tables::GroupSpec& FixtureSite::add_group(const std::string& name, long highNum,
   g.highNum = highNum;
   std::string dos = d;
   for (char& c : dos) {
-    if (c == '/') c = '\\';
+    if (c == '/')
+      c = '\\';
   }
   g.dir = "c:\\news\\" + dos;
   fs::create_directories(host("news/" + d));
@@ -63,9 +73,13 @@ void FixtureSite::add_article(const std::string& dirName, long number, const std
   write_file(host("news/" + dirName + "/" + std::to_string(number)), text);
 }
 
-std::string FixtureSite::host(const std::string& rel) const { return root + "/" + rel; }
+std::string FixtureSite::host(const std::string& rel) const {
+  return root + "/" + rel;
+}
 
-std::string FixtureSite::user_dir() const { return host("waffle/user/" + login); }
+std::string FixtureSite::user_dir() const {
+  return host("waffle/user/" + login);
+}
 
 void FixtureSite::write() {
   std::string cfg;

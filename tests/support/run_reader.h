@@ -37,11 +37,11 @@ struct RunResult {
 };
 
 struct RunOptions {
-  std::vector<std::string> args;          // after the program name
-  std::string keys;                       // key script text
-  std::map<std::string, std::string> env; // added to a clean environment
-  std::string cwd;                        // host directory to start in
-  bool attrs = false;                     // log attributes too
+  std::vector<std::string> args;           // after the program name
+  std::string keys;                        // key script text
+  std::map<std::string, std::string> env;  // added to a clean environment
+  std::string cwd;                         // host directory to start in
+  bool attrs = false;                      // log attributes too
   int timeoutSeconds = 60;
 };
 
