@@ -8,22 +8,6 @@
 #include "platform/kit/entry_form.h"
 #include "platform/kit/window.h"
 
-std::string HeaderKeywords::keyword(int index) const {
-  if (index < 0 || index >= kSlots)
-    return "";
-  const char* slot = slots[index];
-  std::size_t n = 0;
-  while (n < kSlotSize - 1 && slot[n] != '\0') ++n;
-  return std::string(slot, n);
-}
-
-void HeaderKeywords::set_keyword(int index, const std::string& text) {
-  if (index < 0 || index >= kSlots)
-    return;
-  std::memset(slots[index], 0, kSlotSize);
-  std::memcpy(slots[index], text.data(), std::min<std::size_t>(text.size(), kSlotSize - 1));
-}
-
 void HeaderKeywords::edit() {
   std::vector<std::string> work(kSlots);
   for (int i = 0; i < kSlots; ++i) {

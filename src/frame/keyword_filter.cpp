@@ -18,19 +18,6 @@ KeywordFilter::KeywordFilter() {
   }
 }
 
-std::string KeywordFilter::keyword(int index) const {
-  if (index < 0 || index >= kSlots)
-    return "";
-  return std::string(slots[index], strnlen(slots[index], kSlotSize - 1));
-}
-
-void KeywordFilter::set_keyword(int index, const std::string& text) {
-  if (index < 0 || index >= kSlots)
-    return;
-  std::memset(slots[index], 0, kSlotSize);
-  std::memcpy(slots[index], text.data(), std::min<std::size_t>(text.size(), kSlotSize - 1));
-}
-
 void KeywordFilter::store_field(int index, const std::string& field) {
   std::string text = field;
   bool leadingBlank = !text.empty() && text[0] == ' ';

@@ -4,17 +4,13 @@
 #include <cstdint>
 #include <string>
 
-struct KeywordFilter {
-  static constexpr int kSlots = 8;
-  static constexpr int kSlotSize = 42;
+#include "frame/keyword_slots.h"
+
+struct KeywordFilter : KeywordSlots<8> {
   static constexpr int kFieldWidth = 40;
-  char slots[kSlots][kSlotSize];
   int16_t active = 0;
 
   KeywordFilter();  // each slot 40 blanks
-  std::string keyword(int index) const;
-  // Stores at most 41 characters.
-  void set_keyword(int index, const std::string& text);
   // Stores an edited 40-character field: cut to 39 characters, trailing and
   // leading blanks removed, with one leading blank kept when the field began
   // with one (the keyword then starts a word).

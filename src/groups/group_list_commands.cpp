@@ -2,16 +2,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "frame/centred_box.h"
+#include "frame/confirm_box.h"
 #include "frame/current_group.h"
 #include "frame/keyword_filter.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
 #include "frame/sort_choice.h"
 #include "frame/text_utils.h"
-#include "frame/yes_no.h"
 #include "groups/group_list.h"
 #include "groups/group_removal.h"
+#include "groups/help_screen.h"
 #include "groups/insert_screen.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/kit/key_source.h"
@@ -86,19 +86,10 @@ void GroupList::draw_status() {
 }
 
 int GroupList::ask_quit() {
-  static constexpr std::string_view kQuestion = " THAT'S ALL NEW NEWS, QUIT NOW (Y/N) ? ";
-  CentredBox box(11, 13, static_cast<int>(kQuestion.size()) + 1, 39);
-  box.window().write_centered(0, kQuestion);
-  int answer = read_yes_no();
-  box.window().hide();
-  return answer;
+  return ConfirmBox::ask(" THAT'S ALL NEW NEWS, QUIT NOW (Y/N) ? ", ConfirmBox::kKeepScreen);
 }
 
 void GroupList::show_help() {
-  struct HelpLine {
-    int row;
-    const char* text;
-  };
   static const HelpLine kLines[] = {
       {6, "1        : Set filter"},
       {7, "2        : Reset filter"},
@@ -113,18 +104,8 @@ void GroupList::show_help() {
       {16, "<RETURN> : View newsgroup"},
       {18, "Q, X     : End newsreader"},
   };
-  kit::Window help(0, 0, 24, 79);
-  help.set_border(kit::kDoubleBorder, 7);
-  help.set_text_attr(7);
-  help.show();
   char title[32];
   std::snprintf(title, sizeof title, "TIDEPOOL V%1.2f", kReaderVersion);
-  help.write_centered(0, title);
-  help.write_centered(2, "Help Menu");
-  help.write_centered(3, "==========");
-  for (const HelpLine& line : kLines) help.write(line.row, 24, line.text);
-  help.write_centered(22, "PRESS ANY KEY");
-  kit::park_cursor();
-  kit::get_key();
-  help.hide();
+  const HelpLine headings[] = {{0, title}, {2, "Help Menu"}, {3, "=========="}};
+  show_help_screen(headings, kLines);
 }

@@ -10,10 +10,9 @@
 #include "frame/two_line_question.h"
 #include "groups/group_list.h"
 #include "groups/group_table.h"
+#include "groups/help_screen.h"
 #include "groups/join_file.h"
 #include "platform/dos/ascii_case.h"
-#include "platform/kit/key_source.h"
-#include "platform/kit/window.h"
 
 namespace {
 
@@ -177,24 +176,11 @@ int InsertScreen::rebuild() {
 }
 
 void InsertScreen::show_help() {
-  struct HelpLine {
-    int row;
-    const char* text;
-  };
+  static const HelpLine kHeadings[] = {{1, "Help Menu"}, {2, "========="}};
   static const HelpLine kLines[] = {
       {7, "A        : Insert all newsgroups"}, {8, "N        : Next page"},
       {9, "T        : Goto the first page"},   {10, "G, E     : End insert groups"},
       {11, "?, H     : This helpmenu"},        {12, "<RETURN> : Insert newsgroup"},
   };
-  kit::Window help(0, 0, 24, 79);
-  help.set_border(kit::kDoubleBorder, 7);
-  help.set_text_attr(7);
-  help.show();
-  help.write_centered(1, "Help Menu");
-  help.write_centered(2, "=========");
-  for (const HelpLine& line : kLines) help.write(line.row, 24, line.text);
-  help.write_centered(22, "PRESS ANY KEY");
-  kit::park_cursor();
-  kit::get_key();
-  help.hide();
+  show_help_screen(kHeadings, kLines);
 }

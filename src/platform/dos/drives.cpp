@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/ascii_case.h"
+#include "platform/dos/split_text.h"
 
 namespace dos {
 namespace {
@@ -68,15 +69,7 @@ void push_component(std::vector<std::string>& parts, const std::string& part) {
 // repeated or trailing slashes.
 std::string normal_host(const std::string& path) {
   std::vector<std::string> parts;
-  std::size_t i = 0;
-  while (i < path.size()) {
-    std::size_t j = path.find('/', i);
-    if (j == std::string::npos)
-      j = path.size();
-    std::string part = path.substr(i, j - i);
-    push_component(parts, part);
-    i = j + 1;
-  }
+  for (const std::string& part : split_text(path, "/")) push_component(parts, part);
   return join_host("/", parts);
 }
 
@@ -133,21 +126,11 @@ int split_drive(const std::string& path, std::string& rest) {
 // the root. Components are not matched against the host here.
 std::vector<std::string> apply_path(const std::vector<std::string>& start,
                                     const std::string& rest) {
-  std::vector<std::string> parts;
-  std::size_t i = 0;
-  if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
-    i = 1;
-  } else {
-    parts = start;
-  }
-  while (i <= rest.size()) {
-    std::size_t j = rest.find_first_of("\\/", i);
-    if (j == std::string::npos)
-      j = rest.size();
-    std::string part = rest.substr(i, j - i);
-    push_component(parts, part);
-    i = j + 1;
-  }
+  // A leading separator starts from the root; its empty first piece adds
+  // nothing.
+  bool fromRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  std::vector<std::string> parts = fromRoot ? std::vector<std::string>() : start;
+  for (const std::string& part : split_text(rest, "\\/")) push_component(parts, part);
   return parts;
 }
 
@@ -170,13 +153,7 @@ std::vector<std::string> match_parts(const std::string& root, std::vector<std::s
 bool parse_drives(const std::string& setting, std::array<DriveState, kDrives>& out,
                   std::string& err) {
   bool any = false;
-  std::size_t i = 0;
-  while (i <= setting.size()) {
-    std::size_t j = setting.find(';', i);
-    if (j == std::string::npos)
-      j = setting.size();
-    std::string entry = setting.substr(i, j - i);
-    i = j + 1;
+  for (const std::string& entry : split_text(setting, ";")) {
     if (entry.empty())
       continue;
     char letter = upper_ascii(entry[0]);

@@ -15,6 +15,7 @@
 
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/split_text.h"
 
 namespace dos {
 namespace {
@@ -213,14 +214,7 @@ std::string find_program(const std::string& word) {
   const char* path = std::getenv("PATH");
   if (!path)
     return "";
-  std::string dirs = path;
-  std::size_t i = 0;
-  while (i <= dirs.size()) {
-    std::size_t j = dirs.find(':', i);
-    if (j == std::string::npos)
-      j = dirs.size();
-    std::string dir = dirs.substr(i, j - i);
-    i = j + 1;
+  for (const std::string& dir : split_text(path, ":")) {
     // Only absolute entries: the reader's current directory (a news
     // directory) must never supply a program by accident.
     if (dir.empty() || dir[0] != '/')
