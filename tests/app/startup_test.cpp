@@ -2,7 +2,7 @@
 // and the first boxes of the screen phase.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <map>
 #include <string>
 
 #include "support/fixture_site.h"
@@ -10,46 +10,30 @@
 
 namespace {
 
-using tptest::RunOptions;
 using tptest::RunResult;
 
 const char* kBanner = "\n********** TIDEPOOL, a newsreader for Waffle, version 2.58 **********\n\n";
 
-// A site with a configuration file at c:\tp.cfg and a system directory.
+// A site with its configuration file and static file, but no group table and
+// no join file: start-up stops before either is needed, or misses the table.
 class Startup : public testing::Test {
  protected:
-  std::string root = tptest::make_scratch_dir("startup");
-  std::vector<std::string> config = {"c:\\waffle\\system",
-                                     "c:\\bin\\view",
-                                     "c:\\bin\\edit",
-                                     "0",
-                                     "c:\\bin\\uue",
-                                     "c:\\bin\\uud",
-                                     "50",
-                                     "20",
-                                     "100"};
-  std::string staticText = "node: testnode\r\nuser: c:\\waffle\\user\r\n";
-  bool writeStatic = true;
+  tptest::FixtureSite site{"startup"};
+  const std::vector<std::string> defaultArgs = site.args;
+  void SetUp() override {
+    site.writeTables = false;
+    site.writeJoin = false;
+  }
 
   RunResult run(std::vector<std::string> args, const std::string& keys = "",
                 std::map<std::string, std::string> env = {}) {
-    std::filesystem::create_directories(root + "/waffle/system");
-    std::filesystem::create_directories(root + "/waffle/user/guest");
-    std::string cfg;
-    for (const auto& line : config) cfg += line + "\r\n";
-    tptest::write_file(root + "/tp.cfg", cfg);
-    if (writeStatic)
-      tptest::write_file(root + "/waffle/system/static", staticText);
-    RunOptions o;
-    o.args = std::move(args);
-    o.keys = keys;
-    o.cwd = root;
-    o.env = std::move(env);
-    o.env.emplace("TIDEPOOL_DRIVES", "C=" + root);
-    return tptest::run_reader(o);
+    site.args = std::move(args);
+    return site.run(keys, std::move(env));
   }
-  static std::vector<std::string> args(const std::string& login = "guest") {
-    return {"c:\\tp.cfg", login, "1", "100", "John", "Smith"};
+  std::vector<std::string> args(const std::string& login = "guest") const {
+    std::vector<std::string> a = defaultArgs;
+    a[1] = login;
+    return a;
   }
 };
 
@@ -122,11 +106,11 @@ TEST_F(Startup, ConsolePhaseFailures) {
                      "!!! LOGIN NAME NOT USABLE AS USER DIRECTORY !!!"});
   }
   for (const Case& k : cases) {
-    std::vector<std::string> saved = config;
+    std::vector<std::string> saved = site.config;
     if (k.configLine >= 0)
-      config[k.configLine] = k.lineText;
+      site.config[k.configLine] = k.lineText;
     RunResult r = run(k.args, "", k.env);
-    config = saved;
+    site.config = saved;
     EXPECT_EQ(r.status, 254) << k.what;
     std::string expected = k.message + "\n\n";
     if (k.onStdout) {
@@ -166,7 +150,7 @@ TEST_F(Startup, MalformedDriveMapIsOneLine) {
 }
 
 TEST_F(Startup, MissingStaticFileIsABoxAndStatusMinusTwo) {
-  writeStatic = false;
+  site.writeStatic = false;
   RunResult r = run(args(), "x");
   EXPECT_EQ(r.status, 254);
   ASSERT_FALSE(r.screens.empty());
@@ -182,7 +166,7 @@ TEST_F(Startup, MissingStaticFileIsABoxAndStatusMinusTwo) {
 TEST_F(Startup, UserDirectoryThatDoesNotFitIsRefused) {
   // 114 characters of USER, a backslash and a login of 5: one past the 119
   // of userDir.
-  staticText = "user: c:\\" + std::string(111, 'u') + "\r\n";
+  site.staticText = "user: c:\\" + std::string(111, 'u') + "\n";
   RunResult r = run(args(), "x");
   EXPECT_EQ(r.status, 255);
   ASSERT_FALSE(r.screens.empty());

@@ -10,6 +10,7 @@
 #include "articles/article_list.h"
 #include "articles/sort_mode.h"
 #include "frame/reader.h"
+#include "support/reader_state_guard.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TEST(ArticleOrder, CompareLength) {
 }
 
 TEST(ArticleOrder, ResortRebuildsTagListInDisplayOrder) {
+  tptest::ReaderStateGuard state;
   ArticleList& list = article_list();
   ASSERT_TRUE(list.allocate(10));
   const char* subjects[] = {"d", "b", "e", "a", "c"};
@@ -91,7 +93,6 @@ TEST(ArticleOrder, ResortRebuildsTagListInDisplayOrder) {
   EXPECT_EQ(list.tagCount, 2);
   EXPECT_EQ(list.tagList[0], 0);
   EXPECT_EQ(list.tagList[1], 4);
-  reader().setup.sortType = kSortTime;
   list.release();
 }
 

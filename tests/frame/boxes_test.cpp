@@ -12,7 +12,7 @@
 
 namespace {
 
-using frametest::capture;
+using tptest::capture;
 
 // The box's rectangle is bordered and drawn in 0x70, inside and out.
 void expect_box(const tptest::ScreenShot& s, int top, int left, int bottom, int right) {

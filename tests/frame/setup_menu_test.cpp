@@ -8,15 +8,17 @@
 
 #include "frame/reader.h"
 #include "support/dos_host_tree.h"
+#include "support/reader_state_guard.h"
 #include "support/screen_capture.h"
 
 namespace {
 
-using frametest::capture;
+using tptest::capture;
 
 class SetupMenuTest : public testing::Test {
  protected:
   tptest::DosHostTree t{"setupmenu"};
+  tptest::ReaderStateGuard state;
   void SetUp() override {
     t.dir("u");
     ASSERT_EQ(t.map("C=" + t.root()), 0);

@@ -10,11 +10,12 @@
 #include "frame/current_group.h"
 #include "groups/group_list.h"
 #include "support/groups_site.h"
+#include "support/reader_state_guard.h"
 
 namespace {
 
-using groupstest::group;
-using groupstest::TestSite;
+using tptest::group_spec;
+using tptest::GroupsSite;
 
 // The newest of the articles read, none when the list is empty.
 std::optional<int32_t> newest(const std::vector<int>& read) {
@@ -38,9 +39,11 @@ TEST(ReadMarksTest, SavesTheNewestReadArticle) {
       {1, 110, {}, before, "rec.x"},
       {0, 110, {103, 107}, before, "REC.X"},
   };
+  tptest::ReaderStateGuard state;
   for (const Case& c : cases) {
-    TestSite site("marks");
-    ASSERT_NO_FATAL_FAILURE(site.open_table({group("rec.x", c.high), group("other.y", 9)}));
+    GroupsSite site("marks");
+    ASSERT_NO_FATAL_FAILURE(
+        site.open_table({group_spec("rec.x", c.high), group_spec("other.y", 9)}));
     site.write_join(before);
     GroupList& list = group_list();
     ASSERT_TRUE(list.allocate(5));
@@ -53,12 +56,12 @@ TEST(ReadMarksTest, SavesTheNewestReadArticle) {
     EXPECT_EQ(site.join_bytes(), c.joinAfter) << c.high;
     EXPECT_EQ(list.entry(0), c.entryAfter) << c.high;
   }
-  show_new() = 1;
 }
 
 TEST(ReadMarksTest, GroupJoinedUnderItsAliasKeepsTheAliasLine) {
-  TestSite site("marks_alias");
-  ASSERT_NO_FATAL_FAILURE(site.open_table({group("real.name", 50, "old.name")}));
+  GroupsSite site("marks_alias");
+  tptest::ReaderStateGuard state;
+  ASSERT_NO_FATAL_FAILURE(site.open_table({group_spec("real.name", 50, "old.name")}));
   site.write_join("old.name 1\r\n");
   GroupList& list = group_list();
   ASSERT_TRUE(list.allocate(5));

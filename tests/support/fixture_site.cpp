@@ -4,20 +4,12 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/file_bytes.h"
+
 namespace fs = std::filesystem;
 
 namespace tptest {
 namespace {
-
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 std::string slashes_of(const std::string& name) {
   std::string out = name;
@@ -81,13 +73,23 @@ std::string FixtureSite::user_dir() const {
   return host("waffle/user/" + login);
 }
 
+std::string FixtureSite::join() const {
+  return read_file(user_dir() + "/join");
+}
+
+void FixtureSite::write_setup(const std::string& bytes) const {
+  write_file(user_dir() + "/usertp.cfg", bytes);
+}
+
 void FixtureSite::write() {
   std::string cfg;
   for (const auto& line : config) cfg += line + "\r\n";
   write_file(host("tidepool.cfg"), cfg);
-  write_file(host("waffle/system/static"), crlf(staticText));
+  if (writeStatic)
+    write_file(host("waffle/system/static"), crlf(staticText));
   std::string err;
-  if (tables::write_group_tables(host("waffle/bin"), groups, tableOptions, err) != 0) {
+  if (writeTables &&
+      tables::write_group_tables(host("waffle/bin"), groups, tableOptions, err) != 0) {
     throw std::runtime_error("table builder: " + err);
   }
   fs::create_directories(user_dir());

@@ -15,10 +15,10 @@
 #include "support/run_reader.h"
 #include "table_builder/group_tables.h"
 
-namespace groupstest {
+namespace tptest {
 
-struct TestSite {
-  explicit TestSite(const std::string& tag) : root(tptest::make_scratch_dir(tag)) {
+struct GroupsSite {
+  explicit GroupsSite(const std::string& tag) : root(make_scratch_dir(tag)) {
     std::filesystem::create_directories(root + "/user");
     std::filesystem::create_directories(root + "/bin");
     setenv("TIDEPOOL_DRIVES", ("C=" + root).c_str(), 1);
@@ -31,8 +31,8 @@ struct TestSite {
 
   std::string join_path() const { return root + "/user/join"; }
   // The join file's bytes on disk, exactly.
-  std::string join_bytes() const { return tptest::read_file(join_path()); }
-  void write_join(const std::string& bytes) const { tptest::write_file(join_path(), bytes); }
+  std::string join_bytes() const { return read_file(join_path()); }
+  void write_join(const std::string& bytes) const { write_file(join_path(), bytes); }
   bool has_join_new() const { return std::filesystem::exists(root + "/user/join.NEW"); }
 
   // Writes DIRSCAN with its indexes into c:\bin and opens it.
@@ -44,7 +44,8 @@ struct TestSite {
   }
 };
 
-inline tables::GroupSpec group(const std::string& name, long high, const std::string& alias = "") {
+inline tables::GroupSpec group_spec(const std::string& name, long high,
+                                    const std::string& alias = "") {
   tables::GroupSpec g;
   g.name = name;
   g.alias = alias;
@@ -53,4 +54,4 @@ inline tables::GroupSpec group(const std::string& name, long high, const std::st
   return g;
 }
 
-}  // namespace groupstest
+}  // namespace tptest

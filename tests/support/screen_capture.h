@@ -1,4 +1,4 @@
-// Runs a piece of the frame in-process on the headless screen with scripted
+// Runs a piece of the reader in-process on the headless screen with scripted
 // keys and hands back the screen log blocks written before each key.
 #pragma once
 
@@ -11,12 +11,11 @@
 #include "platform/terminal/key_script.h"
 #include "support/run_reader.h"
 
-namespace frametest {
+namespace tptest {
 
-inline std::vector<tptest::ScreenShot> capture(const std::string& keys,
-                                               const std::function<void()>& body) {
-  std::string dir = tptest::make_scratch_dir("frame-capture");
-  tptest::write_file(dir + "/screen", "");
+inline std::vector<ScreenShot> capture(const std::string& keys, const std::function<void()>& body) {
+  std::string dir = make_scratch_dir("frame-capture");
+  write_file(dir + "/screen", "");
   std::vector<int> codes;
   std::string err;
   if (!kit::parse_key_script(keys, codes, err))
@@ -27,7 +26,7 @@ inline std::vector<tptest::ScreenShot> capture(const std::string& keys,
   body();
   ::unsetenv("TIDEPOOL_SCREEN");
   ::unsetenv("TIDEPOOL_SCREEN_ATTRS");
-  return tptest::parse_screen_log(tptest::read_file(dir + "/screen"));
+  return parse_screen_log(read_file(dir + "/screen"));
 }
 
-}  // namespace frametest
+}  // namespace tptest
