@@ -108,6 +108,27 @@ TEST(ArticleListRun, PagesAndNextPage) {
   EXPECT_EQ(site.join(), "alt.test 0\r\n");
 }
 
+// More article files than the index holds: the page gets the lowest numbers
+// above the mark, so marking the page read marks nothing unseen.
+TEST(ArticleListRun, FullIndexKeepsTheLowestNumbers) {
+  Site site("al_lowest", 0, 10);
+  site.config[8] = "10";
+  site.groups[0].highNum = 30;
+  // Written in a scrambled order so that no directory order lists 1 to 10 first.
+  for (int i = 0; i < 30; ++i) {
+    int n = (i * 7) % 30 + 1;
+    site.add_article("alt/test", n, crlf(article(n, "Article " + std::to_string(n))));
+  }
+  auto r = site.run("<Enter>RQ");
+  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
+  const auto& s = before_key(r, 2);
+  EXPECT_TRUE(s.contains("New:   10")) << s.dump();
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(subject_at(s, i), ("Article " + std::to_string(i + 1) + "    ").substr(0, 12))
+        << s.dump();
+  EXPECT_EQ(site.join(), "alt.test 10\r\n");
+}
+
 TEST(ArticleListRun, OnlyArticleFilesInNumberOrder) {
   Site site("al_order", 0);
   site.groups[0].highNum = 12;
