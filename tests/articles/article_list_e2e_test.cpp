@@ -319,24 +319,41 @@ TEST(ArticleListRun, ViewTaggedInDisplayOrder) {
   EXPECT_EQ(afterD.text(0, 70), "Mode: TAG ");
 }
 
+// A viewer that cannot be started showed nothing: a box names it and the
+// line stays unread, in all four ways of calling it. One that runs and fails
+// still counts as shown.
 TEST(ArticleListRun, MissingViewer) {
-  // Swapped: nothing is shown, the line is still read.
-  Site swapped("al_noview", 2);
-  swapped.config[1] = "c:\\bin\\nothere";
-  swapped.config[3] = "1";
-  auto r = swapped.run("<Enter><Enter>Q");
+  struct Case {
+    const char* name;
+    const char* swap;
+    std::vector<std::string> keywords;
+  };
+  const Case cases[] = {{"swapped, whole", "1", {"ALL"}},
+                        {"swapped, filtered", "1", {"Subject:"}},
+                        {"plain, whole", "0", {"ALL"}},
+                        {"plain, filtered", "0", {"Subject:"}}};
+  for (const Case& c : cases) {
+    Site site("al_noview", 2);
+    site.config[1] = "c:\\bin\\nothere -x";
+    site.config[3] = c.swap;
+    site.setup(0, c.keywords);
+    auto r = site.run("<Enter><Enter> Q");
+    ASSERT_EQ(r.status, 0) << c.name << r.err << dump_last(r);
+    EXPECT_TRUE(before_key(r, 3).contains("!!! CAN'T START VIEWER c:\\bin\\nothere !!!"))
+        << c.name << before_key(r, 3).dump();
+    EXPECT_EQ(marks_at(before_key(r, 4), 0), "  ") << c.name << before_key(r, 4).dump();
+    EXPECT_EQ(r.find("OUT OF MEMORY"), nullptr) << c.name;
+    EXPECT_EQ(site.join(), "alt.test 0\r\n") << c.name;
+    for (const auto& e : fs::directory_iterator(site.user_dir()))
+      EXPECT_NE(e.path().extension(), ".$$$") << c.name;
+  }
+
+  Site failing("al_viewfails", 2);
+  tptest::write_file(failing.host("bin/view"), "#!/bin/sh\nexit 3\n");
+  auto r = failing.run("<Enter><Enter>Q");
   ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
   EXPECT_EQ(marks_at(before_key(r, 3), 0), "R ");
-  EXPECT_EQ(r.find("OUT OF MEMORY"), nullptr);
-
-  // Unswapped with the filtered copy: the box.
-  Site plain("al_noview2", 2);
-  plain.config[1] = "c:\\bin\\nothere";
-  plain.setup(0, {"Subject:"});
-  r = plain.run("<Enter><Enter> Q");
-  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
-  EXPECT_NE(r.find("OUT OF MEMORY, PLEASE USE THE SWAP VIEWER FLAG"), nullptr);
-  EXPECT_EQ(marks_at(before_key(r, 4), 0), "R ") << before_key(r, 4).dump();
+  EXPECT_EQ(failing.join(), "alt.test 1\r\n");
 }
 
 }  // namespace
