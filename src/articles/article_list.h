@@ -24,10 +24,13 @@ class ArticleList {
 
   // Builds the page for the group in the current directory: kReady or 2.
   int build();
-  // Sets sender, sizeText and subject from the article file.
-  void read_header(int32_t number);
-  int fill_page(int first, int end);
-  int fill_filtered(int first, int found);
+  // Sets sender, sizeText and subject from the article file: 0, or -1 when
+  // it cannot be opened.
+  int read_header(int32_t number);
+  // Lines from the first `found` numbers, leaving out articles that cannot
+  // be read (foundCount counts them no more); the count made.
+  int fill_page(int found, int perPage);
+  int fill_filtered(int found);
 
   // 0 end the reader, 1 open the current group again, 2 back to the groups.
   int run();
