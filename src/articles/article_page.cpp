@@ -69,7 +69,7 @@ int ArticleList::read_header(int32_t number) {
   // Expired since the scan, or unreadable: the caller leaves it out.
   if (file.open(std::to_string(number), "r") != 0)
     return -1;
-  sizeText = size_text(file.length());
+  sizeText = size_text(file.open_length());
   char buffer[4100];
   long got = file.read(buffer, 4096);
   file.close();
