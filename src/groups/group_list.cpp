@@ -128,10 +128,16 @@ int GroupList::load() {
   }
 
   count = static_cast<int>(texts.size());
-  std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-    return dos::compare_nocase(a, b) < 0;
+  // Case-insensitive order: each text folded once, then compared as bytes.
+  std::vector<std::string> keys;
+  keys.reserve(texts.size());
+  for (const std::string& text : texts) keys.push_back(dos::upper_ascii(text));
+  std::vector<int> order(texts.size());
+  for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
   });
-  for (int i = 0; i < count; ++i) set_entry(i, texts[i]);
+  for (int i = 0; i < count; ++i) set_entry(i, texts[static_cast<std::size_t>(order[i])]);
 
   if (dos::free_memory() < static_cast<long>(count) * 150) {
     MessageBox::show("!!! OUT OF MEMORY, YOU CAN'T GET ALL GROUPS !!!");

@@ -46,7 +46,7 @@ int NdxIndex::open(const std::string& hostPath) {
   if (push(root_, false) != 0)
     return fail();
   stack_.clear();
-  visited_.clear();
+  forget_visits();
   return 0;
 }
 
@@ -57,6 +57,21 @@ void NdxIndex::close() {
   root_ = blocks_ = 0;
   keyLength_ = entryLength_ = keyType_ = 0;
   expression_.clear();
+}
+
+bool NdxIndex::visit(uint32_t block) {
+  std::size_t word = block / 64;
+  if (visited_.size() <= word)
+    visited_.resize(word + 1, 0);
+  uint64_t bit = uint64_t{1} << (block % 64);
+  if (visited_[word] & bit)
+    return false;
+  visited_[word] |= bit;
+  return true;
+}
+
+void NdxIndex::forget_visits() {
+  std::fill(visited_.begin(), visited_.end(), 0);
 }
 
 uint32_t NdxIndex::child(const Frame& f, int slot) const {
@@ -72,21 +87,26 @@ const unsigned char* NdxIndex::entry(const Frame& f, int slot) const {
 int NdxIndex::push(uint32_t block, bool atEnd) {
   if (block == 0 || block >= blocks_ || stack_.size() >= kMaxDepth)
     return -1;
-  if (!visited_.insert(block).second)
+  if (!visit(block))
     return -1;
-  Frame f;
+  // Read straight into its place on the stack; taken off again when bad.
+  Frame& f = stack_.emplace_back();
+  auto bad = [this] {
+    stack_.pop_back();
+    return -1;
+  };
   f.block = block;
   if (!file_.read_at(static_cast<long>(block) * kBlock, f.data.data(), kBlock))
-    return -1;
+    return bad();
   f.count = get_u16(f.data.data());
   if (kEntriesStart + f.count * entryLength_ + 4 > kBlock)
-    return -1;
+    return bad();
   f.leaf = child(f, 0) == 0;
   if (!f.leaf) {
     for (int i = 0; i <= f.count; ++i) {
       uint32_t c = child(f, i);
       if (c == 0 || c >= blocks_)
-        return -1;
+        return bad();
     }
   }
   if (atEnd) {
@@ -94,7 +114,6 @@ int NdxIndex::push(uint32_t block, bool atEnd) {
   } else {
     f.slot = 0;
   }
-  stack_.push_back(f);
   return 0;
 }
 
@@ -144,7 +163,7 @@ int NdxIndex::settle_backward() {
 void NdxIndex::restart_walk(bool forward) {
   stack_.clear();
   stack_.reserve(kMaxDepth);
-  visited_.clear();
+  forget_visits();
   forward_ = forward;
 }
 
@@ -154,8 +173,8 @@ void NdxIndex::turn(bool forward) {
   if (forward_ == forward)
     return;
   forward_ = forward;
-  visited_.clear();
-  for (const Frame& f : stack_) visited_.insert(f.block);
+  forget_visits();
+  for (const Frame& f : stack_) visit(f.block);
 }
 
 int NdxIndex::first() {

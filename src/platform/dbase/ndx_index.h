@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/dbase/dbf_read_file.h"
@@ -55,7 +54,7 @@ class NdxIndex {
     int slot = 0;
     int count = 0;
     bool leaf = true;
-    std::array<unsigned char, kBlock> data{};
+    std::array<unsigned char, kBlock> data;  // read in place, never cleared
   };
 
   int push(uint32_t block, bool atEnd);
@@ -66,6 +65,8 @@ class NdxIndex {
   uint32_t child(const Frame& f, int slot) const;
   const unsigned char* entry(const Frame& f, int slot) const;
   int compare_prefix(const unsigned char* key, std::string_view want) const;
+  bool visit(uint32_t block);
+  void forget_visits();
 
   ReadFile file_;
   uint32_t root_ = 0;
@@ -76,7 +77,8 @@ class NdxIndex {
   std::string expression_;
 
   std::vector<Frame> stack_;
-  std::unordered_set<uint32_t> visited_;
+  // One bit a block: the blocks met since the walk began.
+  std::vector<uint64_t> visited_;
   bool forward_ = true;
 };
 

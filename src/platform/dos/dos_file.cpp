@@ -225,10 +225,14 @@ long File::read_text(char* out, long n) {
     }
     const char* from = buf_.get() + pos_;
     std::size_t span = static_cast<std::size_t>(std::min(len_ - pos_, n - got));
-    const void* z = std::memchr(from, kCtrlZ, span);
-    std::size_t upto = z ? static_cast<std::size_t>(static_cast<const char*>(z) - from) : span;
-    const void* cr = std::memchr(from, '\r', upto);
-    std::size_t plain = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : upto;
+    // The CR first: the Ctrl-Z is looked for only before it, so that every
+    // byte is looked at once.
+    const void* cr = std::memchr(from, '\r', span);
+    std::size_t upto = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : span;
+    const void* z = std::memchr(from, kCtrlZ, upto);
+    if (z)
+      cr = nullptr;
+    std::size_t plain = z ? static_cast<std::size_t>(static_cast<const char*>(z) - from) : upto;
     std::memcpy(out + got, from, plain);
     got += static_cast<long>(plain);
     pos_ += static_cast<long>(plain);

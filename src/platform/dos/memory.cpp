@@ -47,8 +47,12 @@ long free_memory() {
     long free = given - heldBytes;
     return free < 0 ? 0 : free;
   }
-  // The host's figure already counts what the reader holds.
-  return host_available();
+  // Read once per run: as under DOS, free memory changes only by what the
+  // reader itself takes and gives back.
+  static const long hostAtFirst = host_available();
+  static const long heldAtFirst = heldBytes;
+  long free = hostAtFirst - (heldBytes - heldAtFirst);
+  return free < 0 ? 0 : free;
 }
 
 TrackedBuffer::~TrackedBuffer() {
@@ -59,7 +63,8 @@ bool TrackedBuffer::allocate(std::size_t bytes) {
   release();
   if (bytes > static_cast<std::size_t>(LONG_MAX) || static_cast<long>(bytes) > free_memory())
     return false;
-  data_ = new (std::nothrow) char[bytes == 0 ? 1 : bytes]();
+  // Not cleared: its owner fills it, and untouched pages cost nothing.
+  data_ = new (std::nothrow) char[bytes == 0 ? 1 : bytes];
   if (!data_)
     return false;
   size_ = bytes;
