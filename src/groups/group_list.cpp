@@ -94,11 +94,18 @@ int GroupList::load() {
   }
 
   GroupTable& table = group_table();
+  std::vector<std::string> names;
+  names.reserve(lines.size());
+  for (const JoinEntry& line : lines) names.push_back(line.name);
+  std::vector<long> recnos;
+  table.find_groups(names, recnos);
   std::vector<std::string> texts;
-  for (const JoinEntry& line : lines) {
+  texts.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const JoinEntry& line = lines[i];
     int32_t mark = line.mark;
     int32_t high = 0;
-    bool missing = table.find_group(line.name, false) != 0;
+    bool missing = recnos[i] == 0 || table.go(recnos[i]) != 0;
     if (missing) {
       std::string message = "GROUP ENTRY IN DBF NOT FOUND: " + line.name;
       if (message.size() > 76)

@@ -82,6 +82,25 @@ const unsigned char* NdxIndex::entry(const Frame& f, int slot) const {
   return f.data.data() + kEntriesStart + slot * entryLength_;
 }
 
+// Reads a block into `f` and checks its entry count and child pointers.
+int NdxIndex::load_block(uint32_t block, Frame& f) const {
+  f.block = block;
+  if (!file_.read_at(static_cast<long>(block) * kBlock, f.data.data(), kBlock))
+    return -1;
+  f.count = get_u16(f.data.data());
+  if (kEntriesStart + f.count * entryLength_ + 4 > kBlock)
+    return -1;
+  f.leaf = child(f, 0) == 0;
+  if (!f.leaf) {
+    for (int i = 0; i <= f.count; ++i) {
+      uint32_t c = child(f, i);
+      if (c == 0 || c >= blocks_)
+        return -1;
+    }
+  }
+  return 0;
+}
+
 // Reads a block, checks it and puts it on the stack with the slot at its
 // first or last position.
 int NdxIndex::push(uint32_t block, bool atEnd) {
@@ -91,28 +110,64 @@ int NdxIndex::push(uint32_t block, bool atEnd) {
     return -1;
   // Read straight into its place on the stack; taken off again when bad.
   Frame& f = stack_.emplace_back();
-  auto bad = [this] {
+  if (load_block(block, f) != 0) {
     stack_.pop_back();
     return -1;
-  };
-  f.block = block;
-  if (!file_.read_at(static_cast<long>(block) * kBlock, f.data.data(), kBlock))
-    return bad();
-  f.count = get_u16(f.data.data());
-  if (kEntriesStart + f.count * entryLength_ + 4 > kBlock)
-    return bad();
-  f.leaf = child(f, 0) == 0;
-  if (!f.leaf) {
-    for (int i = 0; i <= f.count; ++i) {
-      uint32_t c = child(f, i);
-      if (c == 0 || c >= blocks_)
-        return bad();
-    }
   }
   if (atEnd) {
     f.slot = f.leaf ? f.count - 1 : f.count;
   } else {
     f.slot = 0;
+  }
+  return 0;
+}
+
+int NdxIndex::check_order() {
+  if (!is_open() || keyType_ != 0)
+    return -1;
+  restart_walk(true);
+  std::string last;
+  Span span;
+  int r = check_node(root_, 0, last, span);
+  forget_visits();
+  return r;
+}
+
+int NdxIndex::check_node(uint32_t block, std::size_t depth, std::string& last, Span& span) {
+  if (block == 0 || block >= blocks_ || depth >= kMaxDepth || !visit(block))
+    return -1;
+  Frame f;
+  if (load_block(block, f) != 0)
+    return -1;
+  const auto length = static_cast<std::size_t>(keyLength_);
+  auto key = [&](int slot) {
+    return std::string_view(reinterpret_cast<const char*>(entry(f, slot) + 8), length);
+  };
+  span = Span();
+  if (f.leaf) {
+    for (int slot = 0; slot < f.count; ++slot) {
+      if (!last.empty() && key(slot) < last)
+        return 1;
+      last.assign(key(slot));
+      if (slot == 0)
+        span.low = last;
+    }
+    span.high = last.empty() || f.count == 0 ? std::string() : last;
+    return 0;
+  }
+  for (int i = 0; i <= f.count; ++i) {
+    Span sub;
+    int r = check_node(child(f, i), depth + 1, last, sub);
+    if (r != 0)
+      return r;
+    if (sub.low.empty())
+      continue;
+    if ((i < f.count && std::string_view(sub.high) > key(i)) ||
+        (i > 0 && std::string_view(sub.low) < key(i - 1)))
+      return 1;
+    if (span.low.empty())
+      span.low = sub.low;
+    span.high = sub.high;
   }
   return 0;
 }

@@ -42,6 +42,11 @@ class NdxIndex {
   // first and then the whole index: 0, 1 when absent, -1 damage.
   int find_record(std::string_view key, long recno);
 
+  // Whether an in-order walk finds what the seeks find: 0 when the leaf keys
+  // ascend and every separator lies between the keys of the subtrees to its
+  // left and right; 1 when not; -1 when a block is damaged.
+  int check_order();
+
   bool positioned() const { return !stack_.empty(); }
   void unset() { stack_.clear(); }
   // The entry under the cursor; only valid while positioned().
@@ -57,7 +62,13 @@ class NdxIndex {
     std::array<unsigned char, kBlock> data;  // read in place, never cleared
   };
 
+  int load_block(uint32_t block, Frame& f) const;
   int push(uint32_t block, bool atEnd);
+  // The keys of a subtree: the lowest and highest, empty when it has none.
+  struct Span {
+    std::string low, high;
+  };
+  int check_node(uint32_t block, std::size_t depth, std::string& last, Span& span);
   int settle_forward();
   int settle_backward();
   void restart_walk(bool forward);
