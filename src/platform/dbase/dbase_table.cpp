@@ -27,6 +27,7 @@ struct Table::Impl {
   int selected = -1;
   long recno = 0;
   std::string record;
+  std::string spare;
   bool atEof = true;
   // Whether the selected index's cursor sits on the current record.
   bool located = false;
@@ -44,10 +45,11 @@ struct Table::Impl {
 
   // Makes rec current when it is a live record.
   bool load(long rec) {
-    std::string buf;
-    if (dbf.read_record(rec, buf) != 0 || buf.empty() || buf[0] == '*')
+    // Read into the spare buffer, so that a failure leaves the record as it
+    // was and neither buffer is made anew.
+    if (dbf.read_record(rec, spare) != 0 || spare.empty() || spare[0] == '*')
       return false;
-    record = std::move(buf);
+    record.swap(spare);
     recno = rec;
     atEof = false;
     return true;
