@@ -101,8 +101,8 @@ std::string parse_subject(std::string_view text) {
 }
 
 std::string parse_sender(std::string_view text) {
-  std::string fromText(text);
-  cut_at(fromText, '\n');
+  // Only the line is copied, not the rest of the header behind it.
+  std::string fromText(text.substr(0, text.find('\n')));
   std::string sender;
   std::size_t open = fromText.find('(');
   if (open != std::string::npos)

@@ -45,7 +45,6 @@ bool ArticleList::allocate(int maxNewsPerPage) {
   int count = std::max(1, maxNewsPerPage + 1);
   if (!page_.allocate(static_cast<std::size_t>(count) * ArticleLine::kSize))
     return false;
-  std::memset(page_.data(), 0, page_.size());
   capacity_ = count;
   tagList.assign(count, 0);
   return true;

@@ -34,7 +34,6 @@ bool GroupList::allocate(int maxGroups) {
     capacity_ = 0;
     return false;
   }
-  std::memset(slots_.data(), 0, slots_.size());
   return true;
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
 
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
@@ -12,6 +11,8 @@
 #include "frame/text_utils.h"
 
 namespace {
+
+constexpr long kEntriesPerDescent = 5;
 
 [[noreturn]] void fail(const char* message) {
   MessageBox::show(message);
@@ -127,26 +128,32 @@ int GroupTable::find_group(const std::string& name, bool fresh) {
 }
 
 void GroupTable::find_groups(const std::vector<std::string>& names, std::vector<long>& recnos) {
-  // The seek keys in ascending order, as the walk takes them.
-  std::vector<std::string> keys;
-  keys.reserve(names.size());
-  for (const std::string& name : names) keys.push_back(name + ' ');
-  std::vector<std::size_t> order(names.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
-    return std::string_view(keys[a]) < std::string_view(keys[b]);
-  });
-  std::vector<std::string> sorted;
-  sorted.reserve(keys.size());
-  for (std::size_t i : order) sorted.push_back(std::move(keys[i]));
-
-  select_name_index();
-  std::vector<long> walked;
-  bool walkedAll = table_.seek_all(sorted, walked) == 0;
   recnos.assign(names.size(), 0);
-  for (std::size_t k = 0; k < order.size(); ++k) recnos[order[k]] = walked[k];
+  std::vector<long> walked;
+  std::vector<std::size_t> order;
+  // A descent costs about what walking a few entries costs: a few names
+  // are sought one by one.
+  bool walk = static_cast<long>(names.size()) * kEntriesPerDescent >= table_.record_count();
+  if (walk) {
+    // The seek keys in ascending order, as the walk takes them.
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) keys.push_back(name + ' ');
+    order.resize(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::string> sorted;
+    sorted.reserve(keys.size());
+    for (std::size_t i : order) sorted.push_back(std::move(keys[i]));
+    select_name_index();
+    walk = table_.seek_all(sorted, walked) == 0;
+  }
+  if (walk) {
+    for (std::size_t k = 0; k < order.size(); ++k) recnos[order[k]] = walked[k];
+  }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (walkedAll && recnos[i] != 0)
+    if (recnos[i] != 0)
       continue;
     // What the walk missed may still be there under its alias or after a
     // reopen: the lookup of its own does all that.

@@ -173,6 +173,8 @@ long File::fill() {
   }
   lastShort_ = got < kBufferSize - left;
   len_ += got;
+  const void* z = std::memchr(buf_.get(), kCtrlZ, static_cast<std::size_t>(len_));
+  ctrlZ_ = z ? static_cast<const char*>(z) - buf_.get() : len_;
   return got;
 }
 
@@ -223,16 +225,15 @@ long File::read_text(char* out, long n) {
         break;
       mayRead = !lastShort_;
     }
+    if (pos_ >= ctrlZ_) {
+      sawCtrlZ_ = true;
+      break;
+    }
+    // Up to the Ctrl-Z the fill found, and up to the next CR.
     const char* from = buf_.get() + pos_;
-    std::size_t span = static_cast<std::size_t>(std::min(len_ - pos_, n - got));
-    // The CR first: the Ctrl-Z is looked for only before it, so that every
-    // byte is looked at once.
+    std::size_t span = static_cast<std::size_t>(std::min(ctrlZ_ - pos_, n - got));
     const void* cr = std::memchr(from, '\r', span);
-    std::size_t upto = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : span;
-    const void* z = std::memchr(from, kCtrlZ, upto);
-    if (z)
-      cr = nullptr;
-    std::size_t plain = z ? static_cast<std::size_t>(static_cast<const char*>(z) - from) : upto;
+    std::size_t plain = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : span;
     std::memcpy(out + got, from, plain);
     got += static_cast<long>(plain);
     pos_ += static_cast<long>(plain);
@@ -244,8 +245,6 @@ long File::read_text(char* out, long n) {
       if (pair)
         ++pos_;
       out[got++] = pair ? '\n' : '\r';
-    } else if (z) {
-      sawCtrlZ_ = true;
     }
   }
   return got;

@@ -62,6 +62,7 @@ class File {
   std::unique_ptr<char[]> buf_;
   long pos_ = 0;
   long len_ = 0;
+  long ctrlZ_ = 0;          // the first Ctrl-Z in the buffer, len_ when none
   bool lastShort_ = false;  // the last read of the file gave less than asked
   long openLength_ = -1;
   bool text_ = false;

@@ -20,7 +20,7 @@ class TrackedBuffer {
   TrackedBuffer& operator=(const TrackedBuffer&) = delete;
 
   // False (and nothing held) when `bytes` exceed the free memory. The bytes
-  // are not cleared.
+  // are cleared.
   bool allocate(std::size_t bytes);
   void release();
   char* data() { return data_; }
