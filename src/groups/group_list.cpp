@@ -95,7 +95,7 @@ int GroupList::load() {
   GroupTable& table = group_table();
   std::vector<std::string> names;
   names.reserve(lines.size());
-  for (const JoinEntry& line : lines) names.push_back(line.name);
+  for (JoinEntry& line : lines) names.push_back(std::move(line.name));
   std::vector<long> recnos;
   table.find_groups(names, recnos);
   std::vector<std::string> texts;
@@ -106,7 +106,7 @@ int GroupList::load() {
     int32_t high = 0;
     bool missing = recnos[i] == 0 || table.go(recnos[i]) != 0;
     if (missing) {
-      std::string message = "GROUP ENTRY IN DBF NOT FOUND: " + line.name;
+      std::string message = "GROUP ENTRY IN DBF NOT FOUND: " + names[i];
       if (message.size() > 76)
         message.resize(76);
       MessageBox::show(message);
@@ -117,7 +117,7 @@ int GroupList::load() {
       high = table.number(table.fHighNum);
     }
     std::string text =
-        GroupTable::has_new(high, mark) ? dos::lower_ascii(line.name) : dos::upper_ascii(line.name);
+        GroupTable::has_new(high, mark) ? dos::lower_ascii(names[i]) : dos::upper_ascii(names[i]);
     longest = std::max(longest, static_cast<int>(text.size()));
     if (missing) {
       // The suffix must fit the 64 characters of the slot.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
@@ -13,6 +14,18 @@
 namespace {
 
 constexpr long kEntriesPerDescent = 5;
+
+// a + ' ' < b + ' ', as bytes, without making either.
+bool blank_padded_less(std::string_view a, std::string_view b) {
+  std::size_t n = std::min(a.size(), b.size());
+  int c = a.substr(0, n).compare(b.substr(0, n));
+  if (c != 0 || a.size() == b.size())
+    return c < 0;
+  // The shorter one goes on with its blank and then ends.
+  if (a.size() < b.size())
+    return b[n] == ' ' ? true : ' ' < static_cast<unsigned char>(b[n]);
+  return a[n] == ' ' ? false : static_cast<unsigned char>(a[n]) < ' ';
+}
 
 [[noreturn]] void fail(const char* message) {
   MessageBox::show(message);
@@ -135,19 +148,18 @@ void GroupTable::find_groups(const std::vector<std::string>& names, std::vector<
   // are sought one by one.
   bool walk = static_cast<long>(names.size()) * kEntriesPerDescent >= table_.record_count();
   if (walk) {
-    // The seek keys in ascending order, as the walk takes them.
-    std::vector<std::string> keys;
-    keys.reserve(names.size());
-    for (const std::string& name : names) keys.push_back(name + ' ');
+    // In the order of the seek keys (the name and a blank), as the walk
+    // takes them.
     order.resize(names.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    std::vector<std::string> sorted;
-    sorted.reserve(keys.size());
-    for (std::size_t i : order) sorted.push_back(std::move(keys[i]));
+    std::sort(order.begin(), order.end(), [&names](std::size_t a, std::size_t b) {
+      return blank_padded_less(names[a], names[b]);
+    });
+    std::vector<std::string_view> sorted;
+    sorted.reserve(names.size());
+    for (std::size_t i : order) sorted.push_back(names[i]);
     select_name_index();
-    walk = table_.seek_all(sorted, walked) == 0;
+    walk = table_.seek_all(sorted, " ", walked) == 0;
   }
   if (walk) {
     for (std::size_t k = 0; k < order.size(); ++k) recnos[order[k]] = walked[k];

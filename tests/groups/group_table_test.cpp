@@ -147,9 +147,9 @@ TEST(GroupTableTest, WalkAgreesWithLookupsOneByOne) {
   // The walk itself stood in for the seeks here; keys out of order it refuses.
   table.select_name_index();
   std::vector<long> recnos;
-  EXPECT_EQ(table.table().seek_all({"alias.7 ", "grp.1 ", "grp.10 "}, recnos), 0);
+  EXPECT_EQ(table.table().seek_all({"alias.7", "grp.1", "grp.10"}, " ", recnos), 0);
   EXPECT_EQ(recnos, (std::vector<long>{0, 2, 11}));
-  EXPECT_EQ(table.table().seek_all({"grp.10 ", "grp.1 "}, recnos), -1);
+  EXPECT_EQ(table.table().seek_all({"grp.10", "grp.1"}, " ", recnos), -1);
   // Every kind of answer was asked for.
   EXPECT_GT(found, 1000);
   EXPECT_GT(byAlias, 100);

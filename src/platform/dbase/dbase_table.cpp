@@ -164,19 +164,24 @@ int Table::seek(std::string_view key) {
   return got == want ? kSeekFound : kSeekAfter;
 }
 
-int Table::seek_all(const std::vector<std::string>& keys, std::vector<long>& recnos) {
+int Table::seek_all(const std::vector<std::string_view>& keys, std::string_view suffix,
+                    std::vector<long>& recnos) {
   recnos.assign(keys.size(), 0);
   NdxIndex* idx = impl_->index();
   if (!is_open() || idx == nullptr || idx->check_order() != 0)
     return -1;
   const auto length = static_cast<std::size_t>(idx->key_length());
   int r = idx->first();
-  std::string_view previous;
+  std::string want;
+  std::string previous;
   for (std::size_t i = 0; i < keys.size() && r >= 0; ++i) {
-    std::string_view want = std::string_view(keys[i]).substr(0, length);
+    want.assign(keys[i]);
+    want += suffix;
+    if (want.size() > length)
+      want.resize(length);
     if (want < previous)
       r = -1;
-    previous = want;
+    previous.assign(want);
     // As seek(): the first entry not below the key, then on to a live record.
     while (r == 0 && idx->current_key().substr(0, want.size()) < want) r = idx->next();
     while (r == 0 && !impl_->load(idx->current_recno())) r = idx->next();

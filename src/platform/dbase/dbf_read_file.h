@@ -31,7 +31,7 @@ class ReadFile {
   // one reused first: loading the group list seeks over a thousand names
   // through the same upper index blocks, which so stay in memory.
   static constexpr long kChunk = 8192;
-  static constexpr std::size_t kMaxChunks = 24;
+  static constexpr std::size_t kMaxChunks = 8;
   struct Chunk {
     long index = -1;
     long size = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dbase/dbase_table.h"
@@ -226,12 +227,13 @@ TEST_P(Damage, RefusedOrReported) {
 
   // The one walk that stands in for a seek per key finds what each seek
   // finds, or refuses.
-  std::vector<std::string> keys;
-  for (int i = 0; i <= kGroups; ++i) keys.push_back(name_of(i) + " ");
+  std::vector<std::string> names;
+  for (int i = 0; i <= kGroups; ++i) names.push_back(name_of(i));
+  std::vector<std::string_view> keys(names.begin(), names.end());
   std::vector<long> recnos;
-  if (table.seek_all(keys, recnos) == 0) {
+  if (table.seek_all(keys, " ", recnos) == 0) {
     for (size_t i = 0; i < keys.size(); ++i) {
-      long alone = table.seek(keys[i]) == 0 ? table.recno() : 0;
+      long alone = table.seek(names[i] + " ") == 0 ? table.recno() : 0;
       EXPECT_EQ(recnos[i], alone) << keys[i];
     }
   }
