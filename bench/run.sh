@@ -7,12 +7,14 @@
 #       table of 1007), quit.
 # Both sides are started alike: hyperfine -N, the same exported variables.
 # Prints per size the median, min and max of each side, the ratio of the
-# medians and the reader's peak RSS. Needs hyperfine, python3 and
-# /usr/bin/time. Usage: bench/run.sh [RUNS]
+# medians, the median of the rounds' ratios and the reader's peak RSS. Needs
+# hyperfine, python3 and /usr/bin/time. Usage: bench/run.sh [RUNS]
+# (a side, default 40, in BENCH_ROUNDS rounds, default 8)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-runs=${1:-30}
+runs=${1:-40}
+rounds=${BENCH_ROUNDS:-8}
 jobs=${BENCH_JOBS:-6}
 out="$top/build/bench"
 cmake -S . -B "$out" -DTIDEPOOL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -47,17 +49,28 @@ rm -rf "$results"
 mkdir -p "$results"
 
 # NAME KIND BASELINE-ARGS...
+# The runs are split into rounds that take turns at going first, so that a
+# burst of load on the shared machine falls on both sides alike.
 measure() {
   local name=$1 kind=$2
   shift 2
   local site="$sites/$name"
+  local per=$(((runs + rounds - 1) / rounds))
   (
     cd "$site"
     export TIDEPOOL_DRIVES="C=$site"
     export TIDEPOOL_KEYS="$out/keys-$kind.txt"
-    hyperfine -N --warmup 3 --runs "$runs" --export-json "$results/$name.json" \
-      -n reader "$reader 'c:\\tidepool.cfg' bench 1 100 Bench User" \
-      -n baseline "$baseline $*" >/dev/null
+    local reader_cmd="$reader 'c:\\tidepool.cfg' bench 1 100 Bench User"
+    local baseline_cmd="$baseline $*"
+    for ((round = 0; round < rounds; ++round)); do
+      if ((round % 2 == 0)); then
+        hyperfine -N --warmup 2 --runs "$per" --export-json "$results/$name.$round.json" \
+          -n reader "$reader_cmd" -n baseline "$baseline_cmd" >/dev/null
+      else
+        hyperfine -N --warmup 2 --runs "$per" --export-json "$results/$name.$round.json" \
+          -n baseline "$baseline_cmd" -n reader "$reader_cmd" >/dev/null
+      fi
+    done
     # Peak RSS: the largest of a few runs.
     for _ in 1 2 3; do
       /usr/bin/time -f %M -o "$results/$name.rss" -a "$reader" "${args[@]}" >/dev/null 2>&1
@@ -72,19 +85,27 @@ measure b500 b groups "$sites/b500"
 measure b1007 b groups "$sites/b1007"
 
 python3 - "$results" <<'PY'
-import json, os, sys
+import glob, json, os, statistics, sys
 results = sys.argv[1]
 rows = [("a1000", "(a) 1000 articles"), ("a4000", "(a) 4000 articles"),
         ("a16350", "(a) 16350 articles"), ("b100", "(b) 100 groups"),
         ("b500", "(b) 500 groups"), ("b1007", "(b) 1007 groups")]
-def ms(r):
-    return f"{r['median']*1000:6.2f} ({r['min']*1000:.2f}-{r['max']*1000:.2f})"
-print("| workload | reader ms median (min-max) | baseline ms median (min-max) | ratio | reader peak RSS |")
-print("|---|---|---|---|---|")
+def ms(times):
+    return f"{statistics.median(times)*1000:6.2f} ({min(times)*1000:.2f}-{max(times)*1000:.2f})"
+print("| workload | reader ms median (min-max) | baseline ms median (min-max) | ratio of medians | median of round ratios | reader peak RSS |")
+print("|---|---|---|---|---|---|")
 for name, label in rows:
-    data = {r["command"]: r for r in json.load(open(os.path.join(results, name + ".json")))["results"]}
-    reader, base = data["reader"], data["baseline"]
+    times = {"reader": [], "baseline": []}
+    ratios = []
+    for path in sorted(glob.glob(os.path.join(results, name + ".*.json"))):
+        data = {r["command"]: r for r in json.load(open(path))["results"]}
+        for side in times:
+            times[side] += data[side]["times"]
+        ratios.append(data["reader"]["median"] / data["baseline"]["median"])
     with open(os.path.join(results, name + ".rss")) as f:
         rss = max(int(line) for line in f if line.strip())
-    print(f"| {label} | {ms(reader)} | {ms(base)} | {reader['median']/base['median']:.2f}x | {rss/1024:.1f} MB |")
+    reader, base = times["reader"], times["baseline"]
+    print(f"| {label} | {ms(reader)} | {ms(base)} | "
+          f"{statistics.median(reader)/statistics.median(base):.2f}x | "
+          f"{statistics.median(ratios):.2f}x | {rss/1024:.1f} MB |")
 PY

@@ -15,18 +15,6 @@ namespace {
 
 constexpr long kEntriesPerDescent = 5;
 
-// a + ' ' < b + ' ', as bytes, without making either.
-bool blank_padded_less(std::string_view a, std::string_view b) {
-  std::size_t n = std::min(a.size(), b.size());
-  int c = a.substr(0, n).compare(b.substr(0, n));
-  if (c != 0 || a.size() == b.size())
-    return c < 0;
-  // The shorter one goes on with its blank and then ends.
-  if (a.size() < b.size())
-    return b[n] == ' ' ? true : ' ' < static_cast<unsigned char>(b[n]);
-  return a[n] == ' ' ? false : static_cast<unsigned char>(a[n]) < ' ';
-}
-
 [[noreturn]] void fail(const char* message) {
   MessageBox::show(message);
   exit_reader(-1);
@@ -148,13 +136,13 @@ void GroupTable::find_groups(const std::vector<std::string>& names, std::vector<
   // are sought one by one.
   bool walk = static_cast<long>(names.size()) * kEntriesPerDescent >= table_.record_count();
   if (walk) {
-    // In the order of the seek keys (the name and a blank), as the walk
-    // takes them.
+    // In byte order, which is the order of the seek keys (each name and a
+    // blank) unless a name holds a control character; the walk refuses
+    // keys out of order.
     order.resize(names.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&names](std::size_t a, std::size_t b) {
-      return blank_padded_less(names[a], names[b]);
-    });
+    std::sort(order.begin(), order.end(),
+              [&names](std::size_t a, std::size_t b) { return names[a] < names[b]; });
     std::vector<std::string_view> sorted;
     sorted.reserve(names.size());
     for (std::size_t i : order) sorted.push_back(names[i]);
