@@ -72,7 +72,7 @@ std::string nntp_ask(int port, const std::string& command) {
   std::string reply;
   auto say = [fd](const std::string& line) {
     std::string out = line + "\r\n";
-    return write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    return send(fd, out.data(), out.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(out.size());
   };
   if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
       read_until(fd, greeting, "\r\n") && say("MODE READER") && read_until(fd, mode, "\r\n") &&
@@ -138,6 +138,8 @@ class InnServer {
 std::string fetch_and_log(int port, const std::string& id) {
   std::string reply = nntp_ask(port, "ARTICLE " + id);
   std::string status = reply.substr(0, reply.find("\r\n"));
+  if (status.empty())
+    status = "no reply";
   std::printf("INN on 127.0.0.1:%d: ARTICLE %s -> %s\n", port, id.c_str(), status.c_str());
   return status;
 }

@@ -31,7 +31,7 @@ stop_server() {
 
 write_conf() {
   local port=$1
-  sed -e '/^\(domain\|pathhost\|port\|bindaddress6\?\|wireformat\|doinnwatch\|organization\|artcutoff\):/d' \
+  sed -e '/^\(domain\|pathhost\|port\|bindaddress6\?\|wireformat\|doinnwatch\|organization\|artcutoff\|nnrpdloadlimit\):/d' \
       -e '/^path[a-z]*:/d' /etc/news/inn.conf >"$INNCONF"
   cat >>"$INNCONF" <<CONF
 domain:                      tidepool.test
@@ -42,6 +42,7 @@ bindaddress:                 127.0.0.1
 wireformat:                  false
 doinnwatch:                  false
 artcutoff:                   0
+nnrpdloadlimit:              0
 pathnews:                    /usr/lib/news
 pathbin:                     /usr/lib/news/bin
 pathcontrol:                 /usr/lib/news/bin/control
