@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dbase_table.h"
+#include "platform/dbase/dbase_table.h"
 #include "support/run_reader.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include "inn/active_file.h"
 #include "inn/group_rules.h"
 #include "inn/group_sync.h"
-#include "platform/dbase_table.h"
+#include "platform/dbase/dbase_table.h"
 #include "support/run_reader.h"
 
 namespace fs = std::filesystem;

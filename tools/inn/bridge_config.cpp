@@ -1,6 +1,7 @@
 // Reads the shared settings file of the INN bridge.
 #include "inn/bridge_config.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -48,7 +49,10 @@ int load_bridge_config(const std::string& path, BridgeConfig& config, std::strin
   for (const std::string& raw : split_lines(text)) {
     ++lineNo;
     std::vector<std::string> words = split_words(raw);
-    if (words.empty() || words[0][0] == '#')
+    auto comment =
+        std::find_if(words.begin(), words.end(), [](const std::string& w) { return w[0] == '#'; });
+    words.erase(comment, words.end());
+    if (words.empty())
       continue;
     std::string* target = slot(config, words[0]);
     if (target == nullptr || words.size() != 2) {
