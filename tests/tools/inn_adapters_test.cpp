@@ -56,9 +56,9 @@ struct Bridge {
                                          "exit 75; }\n");
     tptest::write_file(root + "/inn.conf",
                        "# the bridge's settings\nactive " + root + "/active\nspool " + root +
-                           "/spool\ndos_spool N:\ntables " + root + "/bin\nrnews " + root +
-                           "/rnews\ngrephistory " + root + "/grephistory\nsendmail " + root +
-                           "/sendmail\n");
+                           "/spool\ndos_spool N:  # as the reader sees it\ntables " + root +
+                           "/bin\nrnews " + root + "/rnews\ngrephistory " + root +
+                           "/grephistory\nsendmail " + root + "/sendmail\n");
   }
   // Runs a program with the submission as standard input from the caller's
   // directory; its standard error lands in err.
@@ -113,10 +113,11 @@ TEST(InnRnewsAdapter, RefusalsAreToldAndNothingIsKept) {
 TEST(InnRnewsAdapter, WhenInnCannotTakeItTheSubmissionIsKeptInTheCallersDirectory) {
   Bridge b("inn_rnews_down");
   EXPECT_EQ(b.run(INN_RNEWS_BINARY, "", kSubmission, "FAKE_RNEWS=down"), 1);
-  EXPECT_EQ(b.err,
-            "RNEWS: INN did not take <guest1@bbs> (rnews status 9: is innd running?); "
-            "the article is kept in " +
-                b.root + "/user/UNSENT.001\n");
+  EXPECT_EQ(
+      b.err,
+      "RNEWS: INN did not take <guest1@bbs> (rnews status 9: is innd running? ctlinnd mode tells); "
+      "the article is kept in " +
+          b.root + "/user/UNSENT.001\n");
   EXPECT_EQ(b.read("user/UNSENT.001"), kSubmission);
   EXPECT_EQ(b.run(INN_RNEWS_BINARY, "", kSubmission, "FAKE_RNEWS=down"), 1);
   EXPECT_EQ(b.read("user/UNSENT.002"), kSubmission);

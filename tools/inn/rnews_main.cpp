@@ -79,7 +79,8 @@ int hand_over(const inn::BridgeConfig& config, const std::string& submission) {
   }
   if (result.status != 0)
     return keep_and_fail(submission, "INN did not take " + id + " (rnews status " +
-                                         std::to_string(result.status) + ": is innd running?)");
+                                         std::to_string(result.status) +
+                                         ": is innd running? ctlinnd mode tells)");
   return 0;
 }
 
