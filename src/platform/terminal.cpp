@@ -18,6 +18,7 @@
 #include "platform/screen_log.h"
 #include "platform/terminal_internal.h"
 #include "platform/terminal_ncurses.h"
+#include "platform/terminal_size.h"
 
 namespace kit {
 namespace {
@@ -124,7 +125,11 @@ int start_screen(std::string& err) {
   if (init_input(err) != 0)
     return -1;
   if (!headless()) {
-    if (curses_start(err) != 0)
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+      err = "The screen needs a terminal on standard input and output.";
+      return -1;
+    }
+    if (ensure_terminal_size(kCols, kRows, err) != 0 || curses_start(err) != 0)
       return -1;
     cursesUp = true;
     static bool atexitDone = false;
@@ -157,6 +162,10 @@ void suspend_for_child() {
   if (cursesUp && !suspended) {
     curses_suspend();
     suspended = true;
+    // The child starts on a clean screen with the cursor home, not below
+    // the rows the backend left.
+    std::fputs("\033[H\033[2J", stdout);
+    std::fflush(stdout);
   }
 }
 
