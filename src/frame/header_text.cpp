@@ -1,8 +1,8 @@
 // Unfolding, encoded-words and character sets of header values.
 #include "frame/header_text.h"
 
-#include "frame/text_utils.h"
-#include "platform/charset_convert.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/charset_convert.h"
 
 namespace {
 
@@ -159,8 +159,8 @@ std::string content_type_charset(std::string_view article) {
     std::string_view line = article.substr(pos, end == std::string_view::npos ? end : end - pos);
     if (line.empty() || line == "\r")
       break;  // the end of the header
-    if (compare_nocase(line, kKey, kKey.size()) == 0) {
-      std::string value = lower_ascii(unfold_header_value(article.substr(pos + kKey.size())));
+    if (dos::compare_nocase(line, kKey, kKey.size()) == 0) {
+      std::string value = dos::lower_ascii(unfold_header_value(article.substr(pos + kKey.size())));
       std::size_t c = value.find("charset=");
       if (c == std::string::npos)
         return "";
