@@ -174,6 +174,30 @@ TEST(ArticleListRun, TaggingAndSorting) {
   EXPECT_EQ(marks_at(sorted, 4), "  ");
 }
 
+// The list moves with Up, Down, PgUp, PgDn, Home and End only: the Ctrl
+// movement keys leave the highlight where it is.
+TEST(ArticleListRun, CtrlMovementKeysDoNothing) {
+  struct Case {
+    std::string keys;
+    int quitKey;  // the number of the key Q
+    int tagged;
+  } cases[] = {
+      {"<Enter><CtrlEnd>YQ", 4, 0},
+      {"<Enter><CtrlPgDn>YQ", 4, 0},
+      {"<Enter><Down><CtrlHome>YQ", 5, 1},
+      {"<Enter><Down><CtrlPgUp>YQ", 5, 1},
+      {"<Enter><End>YQ", 4, 4},
+  };
+  for (const Case& c : cases) {
+    Site site("al_ctrlkeys", 5);
+    auto r = site.run(c.keys);
+    ASSERT_EQ(r.status, 0) << c.keys << r.err;
+    const auto& s = r.before_key(c.quitKey);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(marks_at(s, i), i == c.tagged ? " M" : "  ") << c.keys << " line " << i;
+  }
+}
+
 TEST(ArticleListRun, LongGroupNameInStatusLine) {
   std::string name = "alt." + std::string(56, 'x');  // 60 characters
   tptest::FixtureSite site("al_long");
