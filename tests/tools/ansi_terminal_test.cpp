@@ -168,4 +168,32 @@ TEST(AnsiTerminal, EndOfTheConnectionIsAHangUp) {
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
 }
 
+TEST(AnsiTerminal, DemoInTmuxSendsCp437BoxBytesAndNoUtf8) {
+  TPTEST_REQUIRE_TMUX();
+  std::string site = demo_site("ansi-tmux");
+  tptest::TmuxSession s;
+  // The reader starts once the pane's output is being collected.
+  std::string go = s.path("go"), stream = s.path("stream");
+  std::string command = "while [ ! -e '" + go + "' ]; do sleep 0.05; done; '" + TIDEPOOL_BINARY +
+                        "' 'c:\\tidepool.cfg' demo 1 100 Demo Caller";
+  ASSERT_TRUE(s.start(command, {{"TIDEPOOL_TERMINAL", "ansi"}, {"TIDEPOOL_DRIVES", "C=" + site}},
+                      site, 80, 25, true));
+  ASSERT_TRUE(s.pipe_output(stream));
+  tptest::write_file(go, "");
+  ASSERT_TRUE(s.wait_for_text("Groups")) << s.capture();
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("Group: COMP.LANG.C")) << s.capture();
+  s.send_text("x");
+  EXPECT_EQ(s.wait_for_exit(), 0) << s.capture();
+  tptest::expect_terminal_usable(s);
+
+  std::string bytes = tptest::read_file(stream);
+  EXPECT_NE(bytes.find("\xC9\xCD\xCD"), std::string::npos);  // the list's top left corner
+  EXPECT_NE(bytes.find("\xBA"), std::string::npos);
+  // No box drawing, block or other glyph in its UTF-8 form.
+  for (const char* utf8 : {"\xE2\x94", "\xE2\x95", "\xE2\x96", "\xE2\x97", "\xE2\x99"}) {
+    EXPECT_EQ(bytes.find(utf8), std::string::npos) << "UTF-8 lead " << utf8;
+  }
+}
+
 }  // namespace
