@@ -120,6 +120,50 @@ TEST(AnsiTerminal, CallersTerminalShowsTheScreensOfTheHeadlessRun) {
   EXPECT_LT(offsets[2] - offsets[1], offsets[1] - offsets[0]);
 }
 
+TEST(AnsiTerminal, ViewerGetsTheConnectionAndTheListComesBack) {
+  TPTEST_REQUIRE_PYTE();
+  std::string site = demo_site("ansi-viewer");
+  std::string log = tptest::make_scratch_dir("ansi-viewer-log") + "/screen.log";
+  tptest::PtySession pty;
+  ASSERT_TRUE(pty.start(demo_argv(),
+                        {{"TIDEPOOL_TERMINAL", "ansi"},
+                         {"TIDEPOOL_DRIVES", "C=" + site},
+                         {"TIDEPOOL_SCREEN", log},
+                         {"TIDEPOOL_SCREEN_ATTRS", "1"}},
+                        site));
+  auto wait_for_key = [&](size_t n) {
+    bool waiting =
+        pty.pump_until([&] { return count_of(tptest::read_file(log), "--- key ") >= n; });
+    pty.pump_until_quiet(300);
+    return waiting;
+  };
+  ASSERT_TRUE(wait_for_key(1));
+  pty.send("\r");  // comp.lang.c
+  ASSERT_TRUE(wait_for_key(2));
+  size_t beforeViewer = pty.output().size();
+  pty.send("\r");  // the first article, through the demo's pager
+  ASSERT_TRUE(pty.pump_until([&] {
+    return pty.output().find("fseek to the end", beforeViewer) != std::string::npos;
+  })) << pty.output().substr(beforeViewer);
+  // The pager got a cleared screen with the cursor at home.
+  std::string handOver = pty.output().substr(beforeViewer);
+  EXPECT_NE(handOver.find("\033[2J\033[H"), std::string::npos);
+  EXPECT_LT(handOver.find("\033[2J\033[H"), handOver.find("fseek to the end"));
+  pty.send("q");
+  ASSERT_TRUE(wait_for_key(3));
+  size_t back = pty.output().size();
+  pty.send("x");
+  ASSERT_EQ(pty.wait_for_exit(), 0);
+
+  // The list is drawn again in full, the article marked read.
+  std::vector<tptest::ScreenShot> model = tptest::parse_screen_log(tptest::read_file(log));
+  ASSERT_GE(model.size(), 3u);
+  ASSERT_TRUE(model[2].contains("R <W Q Hinz")) << model[2].dump();
+  std::vector<tptest::PyteScreen> shown = tptest::pyte_screens(pty.output(), {back});
+  ASSERT_EQ(shown.size(), 1u);
+  expect_same_screen(shown[0], model[2], "after the pager");
+}
+
 TEST(AnsiTerminal, EndOfTheConnectionIsAHangUp) {
   std::string site = demo_site("ansi-carrier");
   int in[2], out[2];
