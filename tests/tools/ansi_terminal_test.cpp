@@ -164,6 +164,17 @@ TEST(AnsiTerminal, ViewerGetsTheConnectionAndTheListComesBack) {
   expect_same_screen(shown[0], model[2], "after the pager");
 }
 
+TEST(AnsiTerminal, UnknownTerminalNameIsRefusedWithAMessage) {
+  std::string site = demo_site("ansi-name");
+  tptest::PtySession pty;
+  ASSERT_TRUE(pty.start(demo_argv(),
+                        {{"TIDEPOOL_TERMINAL", "vt52"}, {"TIDEPOOL_DRIVES", "C=" + site}}, site));
+  EXPECT_EQ(pty.wait_for_exit(), 254);
+  EXPECT_NE(pty.output().find("TIDEPOOL_TERMINAL is \"vt52\"; it must be ncurses or ansi."),
+            std::string::npos)
+      << pty.output();
+}
+
 TEST(AnsiTerminal, EndOfTheConnectionIsAHangUp) {
   std::string site = demo_site("ansi-carrier");
   int in[2], out[2];
