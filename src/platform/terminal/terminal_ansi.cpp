@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -94,6 +95,8 @@ void AnsiConnection::give_line() {
 int AnsiConnection::start(std::string& err) {
   if (up_)
     return 0;
+  // What the console phase wrote must reach the caller before the screen.
+  std::fflush(stdout);
   tty_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0;
   int cols = 0, rows = 0;
   if (small_terminal(cols, rows)) {
