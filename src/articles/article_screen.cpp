@@ -7,17 +7,20 @@
 #include "articles/article_list.h"
 #include "articles/keyword_filter.h"
 #include "articles/sort_mode.h"
+#include "frame/directories.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
 #include "frame/text_utils.h"
 #include "groups/current_group.h"
 #include "groups/group_list.h"
 #include "groups/group_removal.h"
+#include "groups/posting_lookup.h"
 #include "groups/read_marks.h"
 #include "platform/keyboard.h"
 #include "platform/menu.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "posting/post_article.h"
 
 namespace {
 
@@ -34,6 +37,18 @@ std::string list_header(const ArticleList& list) {
                   list.pageCount, shown, list.lineCount);
   }
   return buf;
+}
+
+// The group name at the start of a group list entry.
+std::string group_entry_name(int index) {
+  std::string name = group_list().entry(index);
+  return name.substr(0, name.find(' '));
+}
+
+// After a command that ran outside programs.
+void back_to_news_dir() {
+  enter_news_dir();
+  kit::clear_screen(7);
 }
 
 struct HelpRow {
@@ -213,6 +228,10 @@ void ArticleList::command(int key, int current) {
       std::fill(tagList.begin(), tagList.end(), 0);
       tagCount = 0;
       break;
+    case 'P':
+      post_article(group_entry_name(current_group().index), posting_group_finder());
+      back_to_news_dir();
+      break;
     case 'Q':
     case 'X':
       pageMark = 0;
@@ -237,8 +256,8 @@ void ArticleList::command(int key, int current) {
       SetupMenu::run(lineCount);
       break;
     default:
-      // Posting, follow-up, forwarding and saving (P, F, S, B, W, ^) are not
-      // part of this reader yet.
+      // Forwarding, binary posting and saving (S, B, W, ^) are not part of
+      // this reader yet.
       break;
   }
 }

@@ -7,7 +7,6 @@
 #include "platform/entry_form.h"
 #include "platform/keyboard.h"
 #include "platform/window.h"
-#include "posting/kept_box.h"
 
 std::string moderatorAddress;
 
@@ -31,7 +30,7 @@ int ask_moderated(const std::string& name, const GroupFinder& find, PostingGroup
     std::string answer = " ";
     std::vector<kit::Field> fields = {{1, 59, &answer, "!"}};
     int key = kit::read_form(window, fields);
-    free_keeping_box(window);
+    window.leave_on_screen();
     if (key != kit::kEnter)
       return -1;
     if (answer[0] == 'Y')

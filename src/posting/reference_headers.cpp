@@ -14,8 +14,8 @@ namespace {
 // The value after the header name: `limit` characters at most (npos: all),
 // leading blanks dropped, cut at the line end, trailing blanks dropped, then
 // at most 299 characters.
-std::string header_value(const std::string& piece, std::size_t nameLength, std::size_t limit,
-                         bool keepLimit) {
+std::string reference_value(const std::string& piece, std::size_t nameLength, std::size_t limit,
+                            bool keepLimit) {
   std::string value = piece.substr(nameLength, limit);
   strip_leading_spaces(value);
   std::size_t end = value.find('\n');
@@ -57,13 +57,13 @@ std::vector<std::string> split_blanks(const std::string& text) {
 void take_reference_line(const std::string& piece, ReferenceHeaders& headers) {
   constexpr std::size_t kAll = std::string::npos;
   if (starts_with(piece, "Message-ID: ")) {
-    headers.messageId = header_value(piece, 12, 320, true);
-    headers.messageIdWhole = header_value(piece, 12, kAll, false);
+    headers.messageId = reference_value(piece, 12, 320, true);
+    headers.messageIdWhole = reference_value(piece, 12, kAll, false);
   } else if (starts_with(piece, "Followup-To: ")) {
-    headers.followupTo = header_value(piece, 13, 320, true);
+    headers.followupTo = reference_value(piece, 13, 320, true);
   } else if (starts_with(piece, "References: ")) {
-    headers.references = header_value(piece, 12, 299, true);
-    headers.referencesWhole = header_value(piece, 12, kAll, false);
+    headers.references = reference_value(piece, 12, 299, true);
+    headers.referencesWhole = reference_value(piece, 12, kAll, false);
   }
 }
 
