@@ -20,7 +20,9 @@
 #include "platform/menu.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "posting/mail_article.h"
 #include "posting/post_article.h"
+#include "posting/post_follow_up.h"
 
 namespace {
 
@@ -196,6 +198,12 @@ void ArticleList::command(int key, int current) {
       choose_sort_mode();
       resort(lineCount);
       break;
+    case 'F':
+      if (current >= 0 && current < lineCount)
+        post_follow_up(article_file_name(line(current)), current_group().name,
+                       posting_group_finder());
+      back_to_news_dir();
+      break;
     case 'G':
       pageMark = 0;
       leave(kBackToGroups, true);
@@ -240,6 +248,12 @@ void ArticleList::command(int key, int current) {
     case 'R':
       for (int i = 0; i < lineCount; ++i) line(i).text[ArticleLine::kReadMark] = 'R';
       break;
+    case 'S':
+      if (current >= 0 && current < lineCount)
+        mail_article(article_file_name(line(current)));
+      enter_news_dir();
+      kit::clear_screen(7);
+      break;
     case 'T':
       mode = kTag;
       break;
@@ -256,8 +270,8 @@ void ArticleList::command(int key, int current) {
       SetupMenu::run(lineCount);
       break;
     default:
-      // Forwarding, binary posting and saving (S, B, W, ^) are not part of
-      // this reader yet.
+      // Binary posting and saving (B, W, ^) are not part of this reader
+      // yet.
       break;
   }
 }

@@ -11,6 +11,8 @@
 #include "platform/dos_file.h"
 #include "platform/window.h"
 #include "posting/file_ops.h"
+#include "posting/mail_handover.h"
+#include "posting/moderated_question.h"
 #include "posting/outgoing_header.h"
 #include "posting/posting_group_fields.h"
 
@@ -54,6 +56,8 @@ void edit_and_submit(TempPair& pair, const ArticleSubmission& article) {
   clear_lower_lines();
 
   if (article.moderated) {
+    mail_to_moderator(pair.body(), pair.submission(), r.user.loginName, article.subject,
+                      moderatorAddress);
     return;
   }
 
