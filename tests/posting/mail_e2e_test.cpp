@@ -38,8 +38,8 @@ struct MailSite : tptest::FixtureSite {
     fs::create_directories(host("bin"));
     fs::create_directories(host("fakebin"));
     script("bin/edit", "printf '%s\\n' \"$@\" > " + q("edit.args") + "\npwd > " + q("edit.cwd") +
-                           "\nreadlink /proc/$$/fd/1 > " + q("edit.out") + "\ncp \"$1\" " +
-                           q("edit.in") +
+                           "\nout=$(readlink /proc/$$/fd/1); echo \"$out\" > " + q("edit.out") +
+                           "\ncp \"$1\" " + q("edit.in") +
                            " 2>/dev/null\n"
                            "case \"$EDIT_MODE\" in\n"
                            "  delete) rm -f \"$1\" ;;\n"
@@ -47,8 +47,9 @@ struct MailSite : tptest::FixtureSite {
                            "  *) printf 'My answer\\r\\n' >> \"$1\" ;;\n"
                            "esac\n");
     script("fakebin/RMAIL", "printf '%s\\n' \"$@\" > " + q("rmail.args") + "\npwd > " +
-                                q("rmail.cwd") + "\nreadlink /proc/$$/fd/1 > " + q("rmail.out") +
-                                "\ncat > " + q("rmail.in") + "\n");
+                                q("rmail.cwd") +
+                                "\nout=$(readlink /proc/$$/fd/1); echo \"$out\" > " +
+                                q("rmail.out") + "\ncat > " + q("rmail.in") + "\n");
   }
   std::string q(const std::string& rel) const { return "'" + host(rel) + "'"; }
   void script(const std::string& rel, const std::string& body) {
