@@ -23,12 +23,13 @@ void extract_address(std::string& text) {
   std::size_t open = text.find('<');
   if (open != std::string::npos) {
     text.erase(0, open + 1);
-    std::size_t end = text.find_first_of(">\n\t ");
+    std::size_t end = text.find_first_of(std::string_view(">\n\t \0", 5));
     if (end != std::string::npos)
       text.erase(end);
   }
   strip_leading_spaces(text);
-  std::size_t end = text.find_first_of(" \t\n");
+  // A NUL ends the value as it would end a line buffer's text.
+  std::size_t end = text.find_first_of(std::string_view(" \t\n\0", 4));
   if (end != std::string::npos)
     text.erase(end);
   trim_to(text, 320);
