@@ -33,10 +33,16 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
+// One "<...>" with no brackets, blanks or control characters inside.
 bool is_message_id(const std::string& token) {
   if (token.size() < 3 || token.front() != '<' || token.back() != '>')
     return false;
-  return token.find_first_of("<>", 1) == token.size() - 1;
+  for (std::size_t i = 1; i + 1 < token.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(token[i]);
+    if (c <= ' ' || c == 127 || c == '<' || c == '>')
+      return false;
+  }
+  return true;
 }
 
 std::vector<std::string> split_blanks(const std::string& text) {

@@ -104,6 +104,7 @@ TEST(FollowUpReferences, ThreadsBelowTheAnsweredArticle) {
       {"only references", {"References: <a> <b>"}, "<a> <b>"},
       {"trailing blanks", {"References: <a>   ", "Message-ID: <c>   "}, "<a> <c>"},
       {"id without brackets", {"References: <a>", "Message-ID: c@x"}, "<a>"},
+      {"id with a blank inside", {"References: <a>", "Message-ID: <c d>"}, "<a>"},
       {"reference without brackets", {"References: a@x <b>", "Message-ID: <c>"}, "<b> <c>"},
       {"id cut short", {"References: <a>", "Message-ID: " + longId}, "<a>"},
       {"last reference cut short",
