@@ -268,17 +268,21 @@ TEST(FollowUp, ToFollowupToGroupWithoutQuote) {
 }
 
 TEST(FollowUp, ToTheCurrentGroupWithQuote) {
-  Site site("follow-current");
-  // Followup-To: poster is no group of the table.
-  site.add_article("alt/test", 1,
-                   crlf("From: ann@far (Ann)\nSubject: First\nFollowup-To: poster\n"
-                        "Message-ID: <1@far>\n\nHello all\nsecond\n"));
-  auto r = site.run("<Enter>FYYQ");
-  EXPECT_EQ(r.status, 0) << dump(r);
-  std::string quote = crlf("ann@far (Ann) writes:\n>\n> Hello all\n> second\n\n");
-  EXPECT_EQ(site.log("edit.before"), quote);
-  EXPECT_EQ(site.handed("RNEWS"),
-            news_head("Re: First", "alt.test", 7, "<1@far>") + quote + "My text\r\n\r\n");
+  // None of these Followup-To texts is a group of the table.
+  for (const char* followupTo : {"poster", "comp.misc,alt.test", "no.such.group"}) {
+    Site site("follow-current");
+    site.add_article(
+        "alt/test", 1,
+        crlf("From: ann@far (Ann)\nSubject: First\nFollowup-To: " + std::string(followupTo) +
+             "\nMessage-ID: <1@far>\n\nHello all\nsecond\n"));
+    auto r = site.run("<Enter>FYYQ");
+    EXPECT_EQ(r.status, 0) << dump(r);
+    std::string quote = crlf("ann@far (Ann) writes:\n>\n> Hello all\n> second\n\n");
+    EXPECT_EQ(site.log("edit.before"), quote) << followupTo;
+    EXPECT_EQ(site.handed("RNEWS"),
+              news_head("Re: First", "alt.test", 7, "<1@far>") + quote + "My text\r\n\r\n")
+        << followupTo;
+  }
 }
 
 TEST(FollowUp, WithoutIdsHasNoReferencesAndModeratedTargetIsMailed) {
