@@ -21,6 +21,7 @@ runs_for() {
   case $1 in
     article_header | key_script | reference_headers) echo 200000 ;;
     site_info) echo 100000 ;;
+    mail_reply) echo 5000 ;;
     *) echo 20000 ;;
   esac
 }
