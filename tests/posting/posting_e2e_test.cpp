@@ -299,4 +299,21 @@ TEST(FollowUp, WithoutIdsHasNoReferencesAndModeratedTargetIsMailed) {
                  "Date: <DATE>\nOrganization: Test Site\n\n\nMy text\n\n"));
 }
 
+TEST(FollowUp, RnewsCommandOverTheLimitKeepsTheText) {
+  Site site("follow-long");
+  // userDir of 105 characters: the body path (114) still fits the editor
+  // command "/cedit %s >NUL:" (127), not "/cRNEWS <%s >NUL:" (129).
+  std::string dir(96, 'd');
+  fs::create_directories(site.host(dir + "/guest"));
+  tptest::write_file(site.host(dir + "/guest/join"), crlf(site.joinText));
+  site.staticText = "node: testnode\norgan: Test Site\ntimezone: MEZ\nuser: c:\\" + dir + "\n";
+  site.config[2] = "edit";
+  fs::copy_file(site.host("bin/edit"), site.root + "/fakebin/edit");
+  auto r = site.run("<Enter>FNY Q");
+  EXPECT_EQ(r.status, 0) << dump(r);
+  EXPECT_NE(r.find("!!! RNEWS CMD-LINE TO LONG !!!"), nullptr) << dump(r);
+  EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
+  EXPECT_EQ(tptest::read_file(site.host(dir + "/guest/TMP1.$$$")), "\r\nMy text\r\n\r\n");
+}
+
 }  // namespace
