@@ -18,5 +18,6 @@ fi
 rm -rf "$site"
 mkdir -p "$(dirname "$site")"
 cp -R "$top/demo/site" "$site"
+"$top/tools/make_paging_group.sh" "$site/news/demo/paging"
 "$2" "$top/demo/groups.txt" "$site/waffle/bin"
 cp "$rnews" "$site/bin/RNEWS"

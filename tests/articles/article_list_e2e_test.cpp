@@ -373,3 +373,52 @@ TEST(ArticleListRun, SubjectFilterNarrowsThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A news server's article: its own header lines around a subject and sender.
+std::string server_article(const std::string& from, const std::string& subject,
+                           const std::string& contentType = "") {
+  std::string head = "Path: news!not-for-mail\r\nFrom: " + from + "\r\nSubject: " + subject +
+                     "\r\nMessage-ID: <x@news>\r\nMIME-Version: 1.0\r\n";
+  if (!contentType.empty())
+    head += "Content-Type: " + contentType + "\r\n";
+  return head + "\r\nbody\r\n";
+}
+
+TEST(ArticleListRun, EncodedAndForeignHeadersShowInCp437) {
+  Site site("al_charset", 0);
+  site.add_article("alt/test", 1,
+                   server_article("=?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?= <jm@example.de>",
+                                  "=?UTF-8?Q?Gr=C3=BC=C3=9Fe_aus_?=\r\n =?UTF-8?Q?K=C3=B6ln?="));
+  site.add_article("alt/test", 2,
+                   server_article("jm@example.de (J\xC3\xBCrgen)",
+                                  "Gr\xC3\xBC\xC3\x9F"
+                                  "e aus K\xC3\xB6ln",
+                                  "text/plain; charset=UTF-8"));
+  site.add_article("alt/test", 3,
+                   server_article("J\xFCrgen <jm@example.de>",
+                                  "Gr\xFC\xDF"
+                                  "e aus K\xF6ln",
+                                  "text/plain; charset=ISO-8859-1"));
+  // Sorted by subject, the decoded "Ä" (CP437 142) comes after "Zebra";
+  // undecoded, the "=" would come first.
+  site.add_article("alt/test", 4, server_article("z@example.org", "=?ISO-8859-15?Q?=C4pfel?="));
+  site.add_article("alt/test", 5, server_article("z@example.org", "Zebra"));
+  site.groups[0].highNum = 5;
+  auto r = site.run("<Enter>E3Q");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const auto& list = r.before_key(2);
+  for (int i = 0; i < 3; ++i) {
+    // Sender and subject keep their columns.
+    EXPECT_EQ(list.text(2 + i, 4, 12), "<J\u00fcrgen    >") << i << list.dump();
+    EXPECT_EQ(list.text(2 + i, 21, 57), "Gr\u00fc\u00dfe aus K\u00f6ln" + std::string(43, ' '))
+        << i << list.dump();
+  }
+  EXPECT_EQ(subject_at(list, 3), "\u00c4pfel       ");
+  const auto& sorted = r.before_key(4);
+  EXPECT_EQ(subject_at(sorted, 3), "Zebra       ") << sorted.dump();
+  EXPECT_EQ(subject_at(sorted, 4), "\u00c4pfel       ");
+}
+
+}  // namespace

@@ -26,6 +26,11 @@ class TmuxSession {
   bool start(const std::string& command, const std::map<std::string, std::string>& env = {},
              const std::string& cwd = "", int cols = 80, int rows = 25, bool keepShell = false);
 
+  // Makes the pane behave like a terminal emulator that honours the xterm
+  // window-size request: the window takes the size the program asks for.
+  // Call it before the program writes the request (see start's command).
+  bool honour_resize_requests();
+
   // tmux key names ("Enter", "Up", "C-Home", "F1"), each one key.
   void send_keys(std::initializer_list<std::string> keys);
   // Literal text.

@@ -18,6 +18,7 @@
 #include "platform/terminal/screen_log.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminal_internal.h"
+#include "platform/terminal/terminal_size.h"
 
 namespace kit {
 namespace {
@@ -127,7 +128,7 @@ int start_screen(std::string& err) {
     return -1;
   if (!headless()) {
     backend = choose_terminal_backend(err);
-    if (!backend || backend->start(err) != 0)
+    if (!backend || ensure_terminal_size(kCols, kRows, err) != 0 || backend->start(err) != 0)
       return -1;
     terminalUp = true;
     static bool atexitDone = false;
@@ -160,6 +161,10 @@ void suspend_for_child() {
   if (terminalUp && !suspended) {
     backend->suspend();
     suspended = true;
+    // The child starts on a clean screen with the cursor home, not below
+    // the rows the backend left.
+    std::fputs("\033[H\033[2J", stdout);
+    std::fflush(stdout);
   }
 }
 
