@@ -26,6 +26,7 @@ runs_for() {
   esac
 }
 
+tools/check_build_dir.sh build/fuzz
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DTIDEPOOL_FUZZ=ON -DTIDEPOOL_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/fuzz -j"$jobs"

@@ -43,6 +43,10 @@ TEST(DemoTerminal, ReadAnArticleThroughThePagerAndQuit) {
   // The pager shows the article; leaving it brings the list back.
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for_text("fseek to the end")) << s.capture();
+  // Its prompt names the group and the article, and it starts on a clean
+  // screen at the top.
+  ASSERT_TRUE(s.wait_for_text("comp.lang.c, article 4")) << s.capture();
+  EXPECT_EQ(s.capture().rfind("Path: demo!gateway!walter", 0), 0u) << s.capture();
   s.send_text("q");
   ASSERT_TRUE(s.wait_for_text("R <W Q Hinz")) << s.capture();
 
@@ -111,6 +115,26 @@ TEST(DemoTerminal, MailAnArticleThroughTheRealEditorAndRmail) {
   EXPECT_NE(mailbox.find("Thanks, Walter."), std::string::npos) << mailbox;
   EXPECT_EQ(tptest::read_file(site + "/rmail.log"), "from demo to walter@bbs.example.net\n");
   tptest::expect_terminal_usable(s);
+}
+
+// The demo's paging group: 300 articles at 60 a page, threads interleaved.
+TEST(DemoSite, PagingGroupFillsFivePages) {
+  std::string site = demo_site("demo-paging");
+  tptest::RunOptions o;
+  o.args = {"c:\\tidepool.cfg", "demo", "1", "100", "Demo", "Caller"};
+  // From comp.lang.c down to demo.paging, open it, next page.
+  o.keys = "<Down><Down><Enter>N";
+  o.env = {{"TIDEPOOL_DRIVES", "C=" + site}};
+  o.cwd = site;
+  tptest::RunResult r = tptest::run_reader(o);
+  const tptest::ScreenShot& first = r.before_key(4);
+  EXPECT_TRUE(first.contains("Group: DEMO.PAGING")) << first.dump();
+  EXPECT_TRUE(first.contains("Pages:  5")) << first.dump();
+  EXPECT_TRUE(first.contains("New:   60")) << first.dump();
+  EXPECT_TRUE(first.contains("Backing up the message base (part 1)")) << first.dump();
+  // The second page starts with the first follow-ups of the same threads.
+  EXPECT_TRUE(r.last().contains("Pages:  4")) << r.last().dump();
+  EXPECT_TRUE(r.last().contains("Re: Backing up the message base (part 2)")) << r.last().dump();
 }
 
 }  // namespace
