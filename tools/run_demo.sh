@@ -27,6 +27,9 @@ if [ "$fresh" -eq 1 ] || [ ! -d "$site" ]; then
   echo "The demo BBS is in build/demo-site."
 else
   echo "The demo BBS in build/demo-site is kept as the last run left it (--fresh starts anew)."
+  # The news intake comes from this build, also into a kept site.
+  cp build/demo/tools/demo_rnews "$site/bin/RNEWS"
 fi
 cd "$site"
-TIDEPOOL_DRIVES="C=$site" exec "$top/build/demo/tidepool" 'c:\tidepool.cfg' demo 1 100 Demo Caller
+# The demo's editor wrapper, RMAIL and RNEWS come first on PATH.
+PATH="$site/bin:$PATH" TIDEPOOL_DRIVES="C=$site" exec "$top/build/demo/tidepool" 'c:\tidepool.cfg' demo 1 100 Demo Caller

@@ -7,18 +7,23 @@
 #include "articles/article_list.h"
 #include "articles/sort_mode.h"
 #include "frame/current_group.h"
+#include "frame/directories.h"
 #include "frame/keyword_filter.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
 #include "frame/text_utils.h"
 #include "groups/group_list.h"
 #include "groups/group_removal.h"
+#include "groups/posting_lookup.h"
 #include "groups/read_marks.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/kit/key_source.h"
 #include "platform/kit/menu.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/window.h"
+#include "posting/mail_article.h"
+#include "posting/post_article.h"
+#include "posting/post_follow_up.h"
 
 namespace {
 
@@ -35,6 +40,18 @@ std::string list_header(const ArticleList& list) {
                   list.pageCount, shown, list.lineCount);
   }
   return buf;
+}
+
+// The group name at the start of a group list entry.
+std::string group_entry_name(int index) {
+  std::string name = group_list().entry(index);
+  return name.substr(0, name.find(' '));
+}
+
+// After a command that ran outside programs.
+void back_to_news_dir() {
+  enter_news_dir();
+  kit::clear_screen(7);
 }
 
 struct HelpRow {
@@ -195,6 +212,12 @@ void ArticleList::command(int key, int current) {
       choose_sort_mode();
       resort(lineCount);
       break;
+    case 'F':
+      if (current >= 0 && current < lineCount)
+        post_follow_up(article_file_name(line(current)), current_group().name,
+                       posting_group_finder());
+      back_to_news_dir();
+      break;
     case 'G':
       pageMark = 0;
       leave(kBackToGroups, true);
@@ -227,6 +250,10 @@ void ArticleList::command(int key, int current) {
       std::fill(tagList.begin(), tagList.end(), 0);
       tagCount = 0;
       break;
+    case 'P':
+      post_article(group_entry_name(current_group().index), posting_group_finder());
+      back_to_news_dir();
+      break;
     case 'Q':
     case 'X':
       pageMark = 0;
@@ -234,6 +261,12 @@ void ArticleList::command(int key, int current) {
       break;
     case 'R':
       for (int i = 0; i < lineCount; ++i) line(i).text[ArticleLine::kReadMark] = 'R';
+      break;
+    case 'S':
+      if (current >= 0 && current < lineCount)
+        mail_article(article_file_name(line(current)));
+      enter_news_dir();
+      kit::clear_screen(7);
       break;
     case 'T':
       mode = kTag;
@@ -254,8 +287,8 @@ void ArticleList::command(int key, int current) {
       });
       break;
     default:
-      // Posting, follow-up, forwarding and saving (P, F, S, B, W, ^) are not
-      // part of this reader yet.
+      // Binary posting and saving (B, W, ^) are not part of this reader
+      // yet.
       break;
   }
 }
