@@ -10,11 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/fixture_site.h"
@@ -176,9 +179,15 @@ struct InnBbs : tptest::FixtureSite {
     fs::create_symlink(INN_RMAIL_BINARY, host("door-bin/RMAIL"));
     tptest::write_file(host("inn-bridge.conf"),
                        "active " + server.active() + "\nspool " + server.spool() +
-                           "\ndos_spool N:\ntables " + host("waffle/bin") + "\nrnews " + kInnBin +
-                           "/rnews\ngrephistory " + kInnBin + "/grephistory\nsendmail " +
-                           host("bin/sendmail") + "\n");
+                           "\ndos_spool N:\ntables " + host("waffle/bin") + "\nrules " +
+                           host("rules") + "\nrnews " + kInnBin + "/rnews\ngrephistory " + kInnBin +
+                           "/grephistory\nsendmail " + host("bin/sendmail") + "\n");
+    // The editor writes the caller's text; EDIT_TEXT overrides it.
+    tptest::write_file(host("bin/edit"),
+                       "#!/bin/sh\nprintf '%s\\r\\n' \"${EDIT_TEXT:-Written in the door.}\" "
+                       ">> \"$1\"\n");
+    chmod(host("bin/edit").c_str(), 0755);
+    tptest::write_file(host("rules"), "* - -\ntp.refused - - local\n");
     std::string view = "#!/bin/sh\nprintf '=== %s\\n' \"$1\" >> '" + root +
                        "/viewed.log'\ncat \"$1\" >> '" + root + "/viewed.log'\n";
     tptest::write_file(host("bin/view"), view);
@@ -209,7 +218,28 @@ struct InnBbs : tptest::FixtureSite {
 const char kGroups[] =
     "tp.test y Tests of the door\n"
     "tp.quiet y Nothing new here\n"
-    "tp.moderated m A moderated group\n";
+    "tp.moderated m A moderated group\n"
+    "tp.refused y Its distribution INN refuses from peers\n";
+
+// The value of a header line of an article file (LF line ends).
+std::string header_of(const std::string& text, const std::string& name) {
+  std::size_t at = text.find("\n" + name + ": ");
+  if (at == std::string::npos)
+    return "";
+  at += name.size() + 3;
+  return text.substr(at, text.find('\n', at) - at);
+}
+
+// Names in the caller's directory other than join.
+std::vector<std::string> leftovers(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename() != "join")
+      names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST(InnEndToEnd, GroupsArticlesAndViewingOnInnsSpool) {
   REQUIRE_INN();
@@ -253,6 +283,90 @@ TEST(InnEndToEnd, GroupsArticlesAndViewingOnInnsSpool) {
   EXPECT_NE(viewed.find("Xref: news.tidepool.test tp.test:1\n"), std::string::npos) << viewed;
   EXPECT_NE(viewed.find("\nThe first body.\n"), std::string::npos) << viewed;
   EXPECT_EQ(bbs.viewed().find("Second from INN"), std::string::npos);
+}
+
+// P from the group list goes through the adapter into INN; F on it carries
+// References ending in its Message-ID. Both show in the door after the
+// adapter's sync and over NNTP.
+TEST(InnEndToEnd, PostAndFollowUpThroughTheAdapter) {
+  REQUIRE_INN();
+  InnServer server(tptest::make_scratch_dir("inn_e2e_post_srv") + "/inn", kGroups);
+  ASSERT_TRUE(server.started());
+  ASSERT_TRUE(server.feed(article("<first.1@peer.example>", "tp.test", "alice@peer.example",
+                                  "First from INN", "The first body.\n")));
+  InnBbs bbs("inn_e2e_post", server);
+  bbs.joinText = "tp.test 0\n";
+  bbs.write();
+  ASSERT_EQ(bbs.sync(), 0);
+
+  auto r = bbs.run_door("P<Enter>Posted from the door<Enter>YQ");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_EQ(r.err.find("RNEWS:"), std::string::npos) << r.err;
+  std::string posted = server.spool() + "/tp/test/2";
+  ASSERT_TRUE(fs::exists(posted)) << r.err;
+  std::string text = tptest::read_file(posted);
+  std::string id = header_of(text, "Message-ID");
+  EXPECT_EQ(header_of(text, "Subject"), "Posted from the door");
+  EXPECT_EQ(header_of(text, "From"), "guest@testnode (John Smith)");
+  EXPECT_EQ(text.find("\nFrom guest\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n\nWritten in the door.\n"), std::string::npos) << text;
+  EXPECT_EQ(fetch_and_log(server.port(), id).rfind("220 ", 0), 0u);
+  EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{});
+
+  // The adapter's sync raised HIGH_NUM: the door lists the new article.
+  // Message-IDs are unique within a run of the door only, so the next run
+  // starts in the next second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  r = bbs.run_door(
+      "<Enter><Down>FN"
+      "YQ");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const auto& list = r.screens[1];
+  EXPECT_TRUE(list.contains("New:    2")) << list.dump();
+  EXPECT_EQ(list.text(3, 1, 41), "   <John Smith>   5 Posted from the door ") << list.dump();
+  std::string follow = server.spool() + "/tp/test/3";
+  ASSERT_TRUE(fs::exists(follow)) << r.err;
+  text = tptest::read_file(follow);
+  std::string followId = header_of(text, "Message-ID");
+  EXPECT_EQ(header_of(text, "Subject"), "Re: Posted from the door");
+  std::string refs = header_of(text, "References");
+  ASSERT_GE(refs.size(), id.size()) << text;
+  EXPECT_EQ(refs.substr(refs.size() - id.size()), id) << text;
+  EXPECT_NE(followId, id);
+  EXPECT_EQ(fetch_and_log(server.port(), followId).rfind("220 ", 0), 0u);
+  EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{});
+}
+
+// A refused article: the adapter says why and the door cleans its files as
+// usual. INN stopped: the article is kept in the caller's directory.
+TEST(InnEndToEnd, RefusedAndUndeliveredPosts) {
+  REQUIRE_INN();
+  InnServer server(tptest::make_scratch_dir("inn_e2e_refused_srv") + "/inn", kGroups);
+  ASSERT_TRUE(server.started());
+  InnBbs bbs("inn_e2e_refused", server);
+  bbs.joinText = "tp.refused 0\n";
+  bbs.write();
+  ASSERT_EQ(bbs.sync(), 0);
+
+  // No group has new articles: the door says so and asks to quit (N).
+  auto r = bbs.run_door(" NP<Enter>Local only<Enter>YQ");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_NE(r.err.find("RNEWS: INN refused <guest"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(": 437 Unwanted distribution \"local\"\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(server.spool() + "/tp/refused/1"));
+  EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{});
+
+  server.stop();
+  r = bbs.run_door(" NP<Enter>While INN is down<Enter>YQ");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_NE(r.err.find("RNEWS: INN did not take <guest"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the article is kept in " + bbs.user_dir() + "/UNSENT.001"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{"UNSENT.001"});
+  std::string kept = tptest::read_file(bbs.user_dir() + "/UNSENT.001");
+  EXPECT_NE(kept.find("\r\nFrom guest\r\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("\r\nSubject: While INN is down\r\n"), std::string::npos) << kept;
 }
 
 }  // namespace
