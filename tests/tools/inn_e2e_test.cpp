@@ -369,4 +369,49 @@ TEST(InnEndToEnd, RefusedAndUndeliveredPosts) {
   EXPECT_NE(kept.find("\r\nSubject: While INN is down\r\n"), std::string::npos) << kept;
 }
 
+// B posts a binary of three parts within one second: INN takes all three,
+// each under its own Message-ID.
+TEST(InnEndToEnd, BinaryOfThreePartsInOneSecond) {
+#ifndef INN_UUENCODE_BINARY
+  GTEST_SKIP() << "needs binary posting (B) and its uuencode tool, not in this build yet";
+#else
+  REQUIRE_INN();
+  InnServer server(tptest::make_scratch_dir("inn_e2e_binary_srv") + "/inn", kGroups);
+  ASSERT_TRUE(server.started());
+  ASSERT_TRUE(server.feed(article("<first.1@peer.example>", "tp.test", "alice@peer.example",
+                                  "First from INN", "The first body.\n")));
+  InnBbs bbs("inn_e2e_binary", server);
+  bbs.joinText = "tp.test 0\n";
+  fs::create_symlink(INN_UUENCODE_BINARY, bbs.host("bin/uuencode"));
+  // About 2300 encoded lines: three parts of at most 1000.
+  std::string binary;
+  for (int i = 0; i < 100000; ++i) binary += static_cast<char>((i * 7919) % 256);
+  tptest::write_file(bbs.user_dir() + "/PROG.ZIP", binary);
+  bbs.write();
+  ASSERT_EQ(bbs.sync(), 0);
+
+  auto start = std::chrono::steady_clock::now();
+  auto r = bbs.run_door("B<Enter>PROG.ZIP<Enter>YQ");
+  auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_EQ(r.err.find("RNEWS:"), std::string::npos) << r.err;
+  std::printf(
+      "B handed three parts to INN in %lld ms\n",
+      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  std::vector<std::string> ids;
+  for (int k = 1; k <= 3; ++k) {
+    std::string part = server.spool() + "/tp/test/" + std::to_string(k + 1);
+    ASSERT_TRUE(fs::exists(part)) << "part " << k << "\n" << r.err;
+    std::string text = tptest::read_file(part);
+    EXPECT_EQ(header_of(text, "Subject"),
+              "- PROG.ZIP (00" + std::to_string(k) + "/003) automated post");
+    ids.push_back(header_of(text, "Message-ID"));
+    EXPECT_EQ(fetch_and_log(server.port(), ids.back()).rfind("220 ", 0), 0u);
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end()) << "each part its own Message-ID";
+  EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{"PROG.ZIP"});
+#endif
+}
+
 }  // namespace
