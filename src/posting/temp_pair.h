@@ -1,0 +1,37 @@
+// The two temporary files of one outgoing message in the caller's directory:
+// the body the caller writes and the submission handed to RNEWS or RMAIL.
+#pragma once
+
+#include <string>
+
+class TempPair {
+ public:
+  TempPair() = default;
+  // Deletes both files unless keep_body() was called for the body.
+  ~TempPair();
+  TempPair(const TempPair&) = delete;
+  TempPair& operator=(const TempPair&) = delete;
+
+  // Draws the body name, then the submission name, in `dir` ("TMP" + a
+  // counter of the run + ".$$$", joined with "%s\%s"). Each file is created
+  // empty and exclusively, so neither can be a file that was there before.
+  // 0, or -1 after its message has been shown.
+  int create(const std::string& dir);
+
+  const std::string& body() const { return body_; }
+  const std::string& submission() const { return submission_; }
+
+  // Deletes both files now.
+  void remove();
+  // Leaves the body file in place when the pair goes.
+  void keep_body() { keepBody_ = true; }
+
+ private:
+  std::string body_;
+  std::string submission_;
+  bool keepBody_ = false;
+};
+
+// Draws one fresh name in `dir` and creates the file there empty and
+// exclusively: its path, or an empty text when none could be made.
+std::string create_temp_file(const std::string& dir);
