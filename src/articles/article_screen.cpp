@@ -230,15 +230,23 @@ void ArticleList::command(int key, int current) {
     case 'V':
       mode = kView;
       break;
+    case 'W':
+      write_tagged(lineCount);
+      kit::clear_screen();
+      break;
     case 'Y':
       toggle_tag(current);
       break;
     case 'Z':
       SetupMenu::run(lineCount);
       break;
+    case '^':
+      decode_tagged(lineCount);
+      kit::clear_screen();
+      break;
     default:
-      // Posting, follow-up, forwarding and saving (P, F, S, B, W, ^) are not
-      // part of this reader yet.
+      // Posting, follow-up and forwarding (P, F, S, B) are not part of this
+      // reader yet.
       break;
   }
 }
@@ -272,6 +280,7 @@ int ArticleList::run() {
     kit::MenuResult r = menu->run();
     menu->hide();
     int current = menu->highlight();
+    currentLine = static_cast<int16_t>(current);
     if (r.chosen)
       continue;
     command(upper_ascii(static_cast<char>(r.key)), current);
