@@ -7,6 +7,7 @@
 #include "articles/article_list.h"
 #include "articles/keyword_filter.h"
 #include "articles/sort_mode.h"
+#include "frame/directories.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
 #include "frame/text_utils.h"
@@ -18,6 +19,7 @@
 #include "platform/menu.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "posting/mail_article.h"
 
 namespace {
 
@@ -221,6 +223,12 @@ void ArticleList::command(int key, int current) {
     case 'R':
       for (int i = 0; i < lineCount; ++i) line(i).text[ArticleLine::kReadMark] = 'R';
       break;
+    case 'S':
+      if (current >= 0 && current < lineCount)
+        mail_article(article_file_name(line(current)));
+      enter_news_dir();
+      kit::clear_screen(7);
+      break;
     case 'T':
       mode = kTag;
       break;
@@ -245,8 +253,8 @@ void ArticleList::command(int key, int current) {
       kit::clear_screen();
       break;
     default:
-      // Posting, follow-up and forwarding (P, F, S, B) are not part of this
-      // reader yet.
+      // Posting, follow-up and binary posting (P, F, B) are not part of
+      // this reader yet.
       break;
   }
 }
