@@ -14,12 +14,15 @@
 #include "groups/current_group.h"
 #include "groups/group_list.h"
 #include "groups/group_removal.h"
+#include "groups/posting_lookup.h"
 #include "groups/read_marks.h"
 #include "platform/keyboard.h"
 #include "platform/menu.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "posting/mail_article.h"
+#include "posting/post_article.h"
+#include "posting/post_follow_up.h"
 
 namespace {
 
@@ -36,6 +39,18 @@ std::string list_header(const ArticleList& list) {
                   list.pageCount, shown, list.lineCount);
   }
   return buf;
+}
+
+// The group name at the start of a group list entry.
+std::string group_entry_name(int index) {
+  std::string name = group_list().entry(index);
+  return name.substr(0, name.find(' '));
+}
+
+// After a command that ran outside programs.
+void back_to_news_dir() {
+  enter_news_dir();
+  kit::clear_screen(7);
 }
 
 struct HelpRow {
@@ -183,6 +198,12 @@ void ArticleList::command(int key, int current) {
       choose_sort_mode();
       resort(lineCount);
       break;
+    case 'F':
+      if (current >= 0 && current < lineCount)
+        post_follow_up(article_file_name(line(current)), current_group().name,
+                       posting_group_finder());
+      back_to_news_dir();
+      break;
     case 'G':
       pageMark = 0;
       leave(kBackToGroups, true);
@@ -214,6 +235,10 @@ void ArticleList::command(int key, int current) {
       for (int i = 0; i < lineCount; ++i) line(i).text[ArticleLine::kTagMark] = ' ';
       std::fill(tagList.begin(), tagList.end(), 0);
       tagCount = 0;
+      break;
+    case 'P':
+      post_article(group_entry_name(current_group().index), posting_group_finder());
+      back_to_news_dir();
       break;
     case 'Q':
     case 'X':
@@ -253,8 +278,7 @@ void ArticleList::command(int key, int current) {
       kit::clear_screen();
       break;
     default:
-      // Posting, follow-up and binary posting (P, F, B) are not part of
-      // this reader yet.
+      // Binary posting (B) is not part of this reader yet.
       break;
   }
 }

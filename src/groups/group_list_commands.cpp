@@ -5,6 +5,7 @@
 #include "articles/keyword_filter.h"
 #include "articles/sort_mode.h"
 #include "frame/centred_box.h"
+#include "frame/directories.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
 #include "frame/text_utils.h"
@@ -13,9 +14,11 @@
 #include "groups/group_list.h"
 #include "groups/group_removal.h"
 #include "groups/insert_screen.h"
+#include "groups/posting_lookup.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "posting/post_article.h"
 
 int GroupList::dispatch(int key) {
   int command = key < 256 ? upper_ascii(static_cast<char>(key)) : key;
@@ -35,12 +38,21 @@ int GroupList::dispatch(int key) {
       show_new() = show_new() ? 0 : 1;
       break;
     case 'B':
-    case 'P':
-      // Posting is not part of this reader yet: a live entry gets only the
-      // status line.
+      // Binary posting is not part of this reader yet: a live entry gets
+      // only the status line.
       if (dead)
         return 0;
       break;
+    case 'P': {
+      if (dead)
+        return 0;
+      std::string name = entry(highlight);
+      // The first blank also drops the " *" of a group missing from the table.
+      post_article(name.substr(0, name.find(' ')), posting_group_finder());
+      enter_news_dir();
+      kit::clear_screen(7);
+      break;
+    }
     case 'E':
     case 'S':
       choose_sort_mode();
