@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "posting/mail_article.h"
 #include "posting/post_article.h"
+#include "posting/post_binary.h"
 #include "posting/post_follow_up.h"
 
 namespace {
@@ -236,6 +237,10 @@ void ArticleList::command(int key, int current) {
       std::fill(tagList.begin(), tagList.end(), 0);
       tagCount = 0;
       break;
+    case 'B':
+      post_binary(group_entry_name(current_group().index), posting_group_finder());
+      back_to_news_dir();
+      break;
     case 'P':
       post_article(group_entry_name(current_group().index), posting_group_finder());
       back_to_news_dir();
@@ -278,7 +283,6 @@ void ArticleList::command(int key, int current) {
       kit::clear_screen();
       break;
     default:
-      // Binary posting (B) is not part of this reader yet.
       break;
   }
 }

@@ -19,6 +19,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "posting/post_article.h"
+#include "posting/post_binary.h"
 
 int GroupList::dispatch(int key) {
   int command = key < 256 ? upper_ascii(static_cast<char>(key)) : key;
@@ -37,12 +38,15 @@ int GroupList::dispatch(int key) {
     case 'A':
       show_new() = show_new() ? 0 : 1;
       break;
-    case 'B':
-      // Binary posting is not part of this reader yet: a live entry gets
-      // only the status line.
+    case 'B': {
       if (dead)
         return 0;
+      std::string name = entry(highlight);
+      post_binary(name.substr(0, name.find(' ')), posting_group_finder());
+      enter_news_dir();
+      kit::clear_screen(7);
       break;
+    }
     case 'P': {
       if (dead)
         return 0;
