@@ -2,6 +2,7 @@
 #include "articles/save_name.h"
 
 #include "frame/text_utils.h"
+#include "platform/dos/ascii_case.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ bool only(const std::string& text, const char* allowed) {
 }
 
 std::string cut_name(const std::string& typed, std::size_t end) {
-  std::string name = upper_ascii(typed.substr(0, end));
+  std::string name = dos::upper_ascii(typed.substr(0, end));
   trim_to(name, kNameRoom);
   return name;
 }

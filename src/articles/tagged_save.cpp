@@ -11,11 +11,12 @@
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
 #include "frame/reader.h"
-#include "platform/dos_file.h"
-#include "platform/drives.h"
-#include "platform/entry_form.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/drives.h"
+#include "platform/kit/entry_form.h"
+#include "platform/kit/keys.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/window.h"
 #include "posting/file_ops.h"
 
 namespace {

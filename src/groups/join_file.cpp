@@ -9,7 +9,8 @@
 #include "frame/reader.h"
 #include "frame/text_utils.h"
 #include "groups/join_line_reader.h"
-#include "platform/dos_file.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/dos_file.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ bool next_entry_line(JoinLineReader& lines, std::string& line) {
 }
 
 bool same_name(const std::string& entry, const std::string& name) {
-  return entry.size() == name.size() && compare_nocase(entry, name) == 0;
+  return dos::equal_nocase(entry, name);
 }
 
 int32_t number_at(const std::string& line, std::size_t pos) {
@@ -138,12 +139,12 @@ int JoinFile::find_line(const std::string& name, const std::string& alias, Match
   dos::File file;
   if (file.open(path(), "r+") != 0)
     return -1;
-  const std::string upperName = upper_ascii(name);
-  const std::string upperAlias = upper_ascii(alias);
+  const std::string upperName = dos::upper_ascii(name);
+  const std::string upperAlias = dos::upper_ascii(alias);
   JoinLineReader lines(file);
   std::string line;
   while (next_entry_line(lines, line)) {
-    std::string upper = upper_ascii(line);
+    std::string upper = dos::upper_ascii(line);
     if (begins_with_entry(upper, upperName)) {
       match = Match::Name;
     } else if (!upperAlias.empty() && begins_with_entry(upper, upperAlias)) {
@@ -181,7 +182,7 @@ int JoinFile::contains(const std::string& name, const std::string& alias) {
 }
 
 int JoinFile::append(const std::string& name) {
-  std::string line = lower_ascii(name);
+  std::string line = dos::lower_ascii(name);
   trim_to(line, 80);
   line += " 0\n";
   const std::string joinPath = path();
@@ -214,7 +215,7 @@ int JoinFile::rewrite(const std::string& name, Action action, int32_t newMark) {
   std::string line;
   while (written && lines.next(line)) {
     // Comments are copied unchanged whatever they hold.
-    bool ours = !name.empty() && line[0] != '#' && begins_with_entry(upper_ascii(line), name);
+    bool ours = !name.empty() && line[0] != '#' && begins_with_entry(dos::upper_ascii(line), name);
     if (ours && action == Action::Drop)
       continue;
     if (ours) {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/dir_search.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dir_search.h"
+#include "platform/dos/dos_file.h"
 
 std::string binary_part_base(const std::string& dir) {
   return dir + "\\$$$";

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "frame/text_utils.h"
-#include "platform/entry_form.h"
-#include "platform/keyboard.h"
-#include "platform/window.h"
+#include "platform/kit/entry_form.h"
+#include "platform/kit/key_source.h"
+#include "platform/kit/keys.h"
+#include "platform/kit/window.h"
 #include "posting/header_value.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 #include "posting/group_header_fields.h"
 
 // Asks one question per named ASK field, in order up to the first empty one,

@@ -3,8 +3,8 @@
 
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
-#include "platform/dos_file.h"
-#include "platform/memory.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/memory.h"
 #include "posting/piece_reader.h"
 
 namespace {

@@ -2,7 +2,8 @@
 #include "posting/follow_up_subject.h"
 
 #include "frame/text_utils.h"
-#include "platform/dos_file.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/dos_file.h"
 #include "posting/header_piece.h"
 
 std::string follow_up_subject(const std::string& piece) {
@@ -10,7 +11,7 @@ std::string follow_up_subject(const std::string& piece) {
   if (piece.rfind("Subject:", 0) == 0) {
     std::string rest = piece.substr(8);
     std::string afterFirst = rest.empty() ? std::string() : rest.substr(1);
-    if (compare_nocase(afterFirst, "Re:", 3) == 0)
+    if (dos::compare_nocase(afterFirst, "Re:", 3) == 0)
       subject = afterFirst;
     else
       subject = "Re:" + rest;

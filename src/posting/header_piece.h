@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 #include "posting/piece_reader.h"
 
 // The next piece with its trailing blanks dropped. False at the end of the

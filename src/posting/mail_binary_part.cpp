@@ -5,7 +5,7 @@
 
 #include "frame/child_runner.h"
 #include "frame/directories.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 #include "posting/mail_handover.h"
 #include "posting/moderated_question.h"
 #include "posting/out_copy.h"

@@ -5,8 +5,8 @@
 #include "frame/child_runner.h"
 #include "frame/confirm_box.h"
 #include "frame/directories.h"
-#include "platform/dos_file.h"
-#include "platform/keyboard.h"
+#include "platform/dos/dos_file.h"
+#include "platform/kit/key_source.h"
 #include "posting/out_copy.h"
 #include "posting/outgoing_header.h"
 

@@ -4,15 +4,17 @@
 #include <vector>
 
 #include "frame/text_utils.h"
-#include "platform/entry_form.h"
-#include "platform/keyboard.h"
-#include "platform/window.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/entry_form.h"
+#include "platform/kit/key_source.h"
+#include "platform/kit/keys.h"
+#include "platform/kit/window.h"
 
 std::string moderatorAddress;
 
 int ask_moderated(const std::string& name, const GroupFinder& find, PostingGroup& record) {
   bool byAlias = false;
-  if (find(lower_ascii(name), record, byAlias) != 0)
+  if (find(dos::lower_ascii(name), record, byAlias) != 0)
     return 0;
   std::string moderator = record.mod;
   trim_to(moderator, 120);

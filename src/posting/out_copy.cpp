@@ -6,8 +6,8 @@
 #include "frame/directories.h"
 #include "frame/message_box.h"
 #include "frame/reader.h"
-#include "platform/dos_file.h"
-#include "platform/drives.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/drives.h"
 #include "posting/file_ops.h"
 
 namespace {

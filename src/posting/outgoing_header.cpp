@@ -3,7 +3,7 @@
 
 #include "frame/message_box.h"
 #include "frame/reader.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 #include "posting/extra_headers.h"
 #include "posting/file_ops.h"
 #include "posting/header_value.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/dos_clock.h"
+#include "platform/dos/dos_clock.h"
 
 struct OutgoingStamp {
   std::string messageId;  // angle brackets included

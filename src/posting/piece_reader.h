@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 
 // The size of the line buffer that outgoing and quoting code reads through.
 constexpr int kPieceBuffer = 4050;

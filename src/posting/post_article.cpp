@@ -5,9 +5,11 @@
 
 #include "frame/reader.h"
 #include "frame/text_utils.h"
-#include "platform/entry_form.h"
-#include "platform/keyboard.h"
-#include "platform/window.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/entry_form.h"
+#include "platform/kit/key_source.h"
+#include "platform/kit/keys.h"
+#include "platform/kit/window.h"
 #include "posting/article_submission.h"
 #include "posting/file_ops.h"
 #include "posting/moderated_question.h"
@@ -54,7 +56,7 @@ bool ask_group_and_subject(std::string& name, std::string& subject) {
 void post_article(const std::string& entryName, const GroupFinder& find) {
   PostingGroup entryGroup;
   bool byAlias = false;
-  if (find(lower_ascii(entryName), entryGroup, byAlias) != 0)
+  if (find(dos::lower_ascii(entryName), entryGroup, byAlias) != 0)
     group_not_in_database();
   std::string name = byAlias ? entryGroup.alias : entryGroup.grpName;
   trim_to(name, 120);

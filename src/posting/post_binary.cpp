@@ -11,11 +11,13 @@
 #include "frame/message_box.h"
 #include "frame/reader.h"
 #include "frame/text_utils.h"
-#include "platform/dos_file.h"
-#include "platform/entry_form.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/dos_file.h"
+#include "platform/kit/entry_form.h"
+#include "platform/kit/key_source.h"
+#include "platform/kit/keys.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/window.h"
 #include "posting/binary_parts.h"
 #include "posting/file_ops.h"
 #include "posting/mail_binary_part.h"
@@ -145,7 +147,7 @@ void send_parts(int count, const std::string& file, const std::string& submissio
 void post_binary(const std::string& entryName, const GroupFinder& find) {
   PostingGroup entryGroup;
   bool byAlias = false;
-  if (find(lower_ascii(entryName), entryGroup, byAlias) != 0)
+  if (find(dos::lower_ascii(entryName), entryGroup, byAlias) != 0)
     group_not_in_database();
   std::string name = byAlias ? entryGroup.alias : entryGroup.grpName;
   trim_to(name, 120);

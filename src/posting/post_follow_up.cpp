@@ -5,6 +5,7 @@
 #include "frame/message_box.h"
 #include "frame/reader.h"
 #include "frame/text_utils.h"
+#include "platform/dos/ascii_case.h"
 #include "posting/article_submission.h"
 #include "posting/file_ops.h"
 #include "posting/follow_up_subject.h"
@@ -26,7 +27,7 @@ PostingGroup target_group(const ReferenceHeaders& refs, const std::string& curre
   bool byAlias = false;
   if (!refs.followupTo.empty() && find(refs.followupTo, record, byAlias) == 0)
     return record;
-  if (find(lower_ascii(currentGroup), record, byAlias) != 0)
+  if (find(dos::lower_ascii(currentGroup), record, byAlias) != 0)
     group_not_in_database();
   return record;
 }

@@ -2,7 +2,7 @@
 #include "posting/quote_article.h"
 
 #include "frame/message_box.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 #include "posting/piece_reader.h"
 
 namespace {

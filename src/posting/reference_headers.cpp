@@ -6,7 +6,7 @@
 
 #include "frame/message_box.h"
 #include "frame/text_utils.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 #include "posting/header_piece.h"
 
 namespace {

@@ -4,9 +4,10 @@
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
 #include "frame/text_utils.h"
+#include "platform/dos/ascii_case.h"
 
 std::string posting_lookup_name(const std::string& name) {
-  std::string key = lower_ascii(name);
+  std::string key = dos::lower_ascii(name);
   strip_leading_spaces(key);
   trim_to(key, static_cast<int>(key.size()) + 1);
   return key;

@@ -2,7 +2,7 @@
 #include "posting/temp_pair.h"
 
 #include "frame/message_box.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 
 #include "frame/message_box.h"
 #include "frame/text_utils.h"
-#include "platform/dos_file.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/dos/dos_file.h"
+#include "platform/kit/key_source.h"
+#include "platform/kit/keys.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "articles/article_view.h"
 #include "frame/reader.h"
-#include "platform/drives.h"
+#include "platform/dos/drives.h"
 #include "support/run_reader.h"
 
 namespace {

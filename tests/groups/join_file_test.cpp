@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "groups_test_site.h"
+#include "support/groups_site.h"
 
 namespace {
 
-using groupstest::TestSite;
+using tptest::GroupsSite;
 
 const std::string kName70(70, 'n');
 
@@ -45,7 +45,7 @@ TEST(JoinFileTest, ListLoaderReadsNamesAndMarks) {
       {"a", false, "", 0},
   };
   for (const Case& c : cases) {
-    TestSite site("join_loader");
+    GroupsSite site("join_loader");
     site.write_join(c.line);
     std::vector<JoinEntry> entries;
     ASSERT_EQ(JoinFile::read_entries(10, entries), 0);
@@ -60,7 +60,7 @@ TEST(JoinFileTest, ListLoaderReadsNamesAndMarks) {
 }
 
 TEST(JoinFileTest, ListLoaderStopsAtMaxCountAndSplitsLongLines) {
-  TestSite site("join_max");
+  GroupsSite site("join_max");
   site.write_join("g.one 1\r\ng.two 2\r\ng.three 3\r\n");
   std::vector<JoinEntry> entries;
   ASSERT_EQ(JoinFile::read_entries(2, entries), 0);
@@ -96,7 +96,7 @@ TEST(JoinFileTest, CurrentGroupLookup) {
       {"x.y 70000\r\n", "X.Y", "", JoinFile::Match::Name, 70000},
   };
   for (const Case& c : cases) {
-    TestSite site("join_lookup");
+    GroupsSite site("join_lookup");
     site.write_join(c.file);
     JoinFile::Match match = JoinFile::Match::None;
     int32_t mark = -5;
@@ -107,7 +107,7 @@ TEST(JoinFileTest, CurrentGroupLookup) {
 }
 
 TEST(JoinFileTest, MembershipTest) {
-  TestSite site("join_contains");
+  GroupsSite site("join_contains");
   site.write_join("# rec.comment\r\nrec.music.misc 5\r\nComp.Sys\t3\r\nalt.x   \r\n");
   struct Case {
     std::string name, alias;
@@ -124,7 +124,7 @@ TEST(JoinFileTest, MembershipTest) {
 }
 
 TEST(JoinFileTest, AppendWritesLowerCaseWithMarkZero) {
-  TestSite site("join_append");
+  GroupsSite site("join_append");
   site.write_join("old.group 4\r\n");
   ASSERT_EQ(JoinFile::append("COMP.New.Group"), 0);
   EXPECT_EQ(site.join_bytes(), "old.group 4\r\ncomp.new.group 0\r\n");
@@ -170,7 +170,7 @@ TEST(JoinFileTest, RewriteActions) {
        std::string(400, 'z') + "\r\n"},
   };
   for (const Case& c : cases) {
-    TestSite site("join_rewrite");
+    GroupsSite site("join_rewrite");
     site.write_join(c.before);
     ASSERT_EQ(JoinFile::rewrite(c.name, c.action, c.mark), 0) << c.before;
     EXPECT_EQ(site.join_bytes(), c.after) << c.before;
@@ -179,7 +179,7 @@ TEST(JoinFileTest, RewriteActions) {
 }
 
 TEST(JoinFileTest, MarkBeyondSixteenBitsReadsBack) {
-  TestSite site("join_bigmark");
+  GroupsSite site("join_bigmark");
   site.write_join("big.group 1\r\n");
   ASSERT_EQ(JoinFile::rewrite("BIG.GROUP", JoinFile::Action::SetMark, 70000), 0);
   std::vector<JoinEntry> entries;

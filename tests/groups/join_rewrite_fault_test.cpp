@@ -6,18 +6,18 @@
 #include <string>
 
 #include "groups/join_file.h"
-#include "groups_test_site.h"
-#include "platform/fault_injection.h"
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
+#include "platform/dos/fault_injection.h"
+#include "platform/terminal/terminal.h"
+#include "support/fault_guard.h"
+#include "support/groups_site.h"
 #include "support/run_reader.h"
 
 namespace {
 
-using groupstest::TestSite;
+using tptest::GroupsSite;
 
 // The boxes of the failed rewrites take their keys from a script.
-void script_keys(const TestSite& site) {
+void script_keys(const GroupsSite& site) {
   std::string keys(200, ' ');
   tptest::write_file(site.root + "/keys", keys);
   setenv("TIDEPOOL_KEYS", (site.root + "/keys").c_str(), 1);
@@ -28,7 +28,8 @@ void script_keys(const TestSite& site) {
 TEST(JoinRewriteFaultTest, EveryInterruptionKeepsOneCompleteFile) {
   const std::string before = "# mine\r\nrec.music 3\r\nrec.music.misc 5\r\ncomp.x 12\r\n";
   const std::string after = "# mine\r\nrec.music 70000\r\nrec.music.misc 5\r\ncomp.x 12\r\n";
-  TestSite site("join_faults");
+  GroupsSite site("join_faults");
+  tptest::FaultGuard faults;
   ASSERT_NO_FATAL_FAILURE(script_keys(site));
 
   auto check = [&](const std::string& what) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/keyboard.h"
+#include "platform/kit/key_source.h"
 #include "posting/outgoing_stamp.h"
 #include "posting_fixture.h"
 

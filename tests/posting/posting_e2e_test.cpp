@@ -163,7 +163,8 @@ TEST(Posting, FromTheGroupListWithTypedGroupAndSignature) {
 TEST(Posting, FromAnArticleListAndOnAnAliasEntry) {
   Site site("post-lists");
   // Open alt.test, post from its list, go back (G), post on linux.de.
-  auto r = site.run("<Enter>P<Enter>From the list<Enter>YG<Down><Down><Down>P<Enter>Alias<Enter>YQ");
+  auto r =
+      site.run("<Enter>P<Enter>From the list<Enter>YG<Down><Down><Down>P<Enter>Alias<Enter>YQ");
   EXPECT_EQ(r.status, 0) << dump(r);
   EXPECT_EQ(site.handed("RNEWS", 0),
             news_head("From the list", "alt.test", 3) + "\r\nMy text\r\n\r\n");

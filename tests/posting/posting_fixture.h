@@ -5,10 +5,10 @@
 #include <string>
 
 #include "frame/reader.h"
-#include "frame/screen_capture.h"
-#include "platform/dos_host_tree.h"
-#include "platform/fault_injection.h"
+#include "platform/dos/fault_injection.h"
+#include "support/dos_host_tree.h"
 #include "support/run_reader.h"
+#include "support/screen_capture.h"
 
 namespace postingtest {
 
@@ -40,7 +40,7 @@ class PostingTest : public testing::Test {
 // key from `keys`).
 inline std::vector<tptest::ScreenShot> run_with_keys(const std::string& keys,
                                                      const std::function<void()>& body) {
-  return frametest::capture(keys, body);
+  return tptest::capture(keys, body);
 }
 
 inline std::string crlf(const std::string& text) {

@@ -2,6 +2,7 @@
 #include "support/run_reader.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -103,6 +104,26 @@ std::string ScreenShot::dump() const {
   std::string out = header + "\n";
   for (const auto& r : rows) out += u32_to_utf8(r) + "\n";
   return out;
+}
+
+const ScreenShot& RunResult::last() const {
+  static const ScreenShot none;
+  if (screens.empty()) {
+    ADD_FAILURE() << "the screen log is empty\n" << err;
+    return none;
+  }
+  return screens.back();
+}
+
+const ScreenShot& RunResult::before_key(int n) const {
+  static const ScreenShot none;
+  const std::string header = "--- key " + std::to_string(n) + " ---";
+  for (const auto& s : screens) {
+    if (s.header == header)
+      return s;
+  }
+  ADD_FAILURE() << "no screen before key " << n << "\n" << err;
+  return none;
 }
 
 const ScreenShot* RunResult::find(const std::string& utf8) const {

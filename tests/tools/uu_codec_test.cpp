@@ -74,14 +74,19 @@ TEST(UuPlan, PartSizesAtEveryEdge) {
     std::vector<int64_t> parts;
   } cases[] = {
       {0, 10, 0, {0}},  // empty file: one part, no data line
-      {1, 10, 0, {1}},           {44, 10, 0, {1}},          {45, 10, 0, {1}},
-      {46, 10, 0, {2}},          {450, 10, 0, {10}},  // exactly one full part
-      {451, 10, 0, {10, 1}},                          // one byte more starts a part
-      {450, 10, 3, {7, 3}},                           // the first part leaves room
-      {315, 10, 3, {7}},                              // fills the shortened first part exactly
-      {316, 10, 3, {7, 1}},      {900, 10, 10, {1, 10, 9}},  // room for everything: one line still
-                                                             // goes first
-      {900, 10, 99, {1, 10, 9}}, {90, 1, 0, {1, 1}},
+      {1, 10, 0, {1}},
+      {44, 10, 0, {1}},
+      {45, 10, 0, {1}},
+      {46, 10, 0, {2}},
+      {450, 10, 0, {10}},     // exactly one full part
+      {451, 10, 0, {10, 1}},  // one byte more starts a part
+      {450, 10, 3, {7, 3}},   // the first part leaves room
+      {315, 10, 3, {7}},      // fills the shortened first part exactly
+      {316, 10, 3, {7, 1}},
+      {900, 10, 10, {1, 10, 9}},  // room for everything: one line still
+                                  // goes first
+      {900, 10, 99, {1, 10, 9}},
+      {90, 1, 0, {1, 1}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(uu::plan_parts(c.size, c.lines, c.headroom), c.parts)
