@@ -320,6 +320,8 @@ int ArticleList::run() {
   options.leaveLo = '!';
   options.leaveHi = 'z';
   options.firstCharSelect = false;
+  // The article list moves with the six plain keys only.
+  options.ctrlMovement = false;
   auto menu = std::make_unique<kit::Menu>(1, 1, std::move(items), options);
   menu->set_title(list_header(*this), 15);
   menu->set_border(kit::kDoubleBorder, 7);

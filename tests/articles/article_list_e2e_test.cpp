@@ -134,6 +134,32 @@ TEST(ArticleListRun, ShowNewThresholdAndReadMarks) {
   }
 }
 
+// The page buffer keeps the lines of an earlier, longer page behind the
+// current one: leaving a short page looks at its own lines only.
+TEST(ArticleListRun, ShortPageAfterALongOneSavesItsOwnMark) {
+  struct Case {
+    std::string keys;  // R on alt.a's five lines, N to alt.b, then ...
+    std::string join;
+  } cases[] = {
+      {"<Enter>RNRQ", "alt.a 5\r\nalt.b 2\r\n"},
+      {"<Enter>RNQ", "alt.a 5\r\nalt.b 0\r\n"},
+  };
+  for (const Case& c : cases) {
+    tptest::FixtureSite site("al_shortpage");
+    site.add_group("alt.a", 5);
+    site.add_group("alt.b", 2);
+    for (int n = 1; n <= 5; ++n)
+      site.add_article("alt/a", n, tptest::crlf(article(n, "A " + std::to_string(n))));
+    for (int n = 1; n <= 2; ++n)
+      site.add_article("alt/b", n, tptest::crlf(article(n, "B " + std::to_string(n))));
+    site.joinText = "alt.a 0\nalt.b 0\n";
+    auto r = site.run(c.keys);
+    ASSERT_EQ(r.status, 0) << c.keys << r.err << r.last().dump();
+    ASSERT_NE(r.find("Group: ALT.B"), nullptr) << c.keys;
+    EXPECT_EQ(site.join(), c.join) << c.keys;
+  }
+}
+
 TEST(ArticleListRun, NextOnLastPageOfLastGroupAsksToQuit) {
   Site site("al_quit", 3);
   // Read all, N: the group has nothing new left, the box and the question.
@@ -172,6 +198,30 @@ TEST(ArticleListRun, TaggingAndSorting) {
   EXPECT_EQ(marks_at(sorted, 3), " M");
   EXPECT_EQ(sorted.text(6, 21, 1), "e");
   EXPECT_EQ(marks_at(sorted, 4), "  ");
+}
+
+// The list moves with Up, Down, PgUp, PgDn, Home and End only: the Ctrl
+// movement keys leave the highlight where it is.
+TEST(ArticleListRun, CtrlMovementKeysDoNothing) {
+  struct Case {
+    std::string keys;
+    int quitKey;  // the number of the key Q
+    int tagged;
+  } cases[] = {
+      {"<Enter><CtrlEnd>YQ", 4, 0},
+      {"<Enter><CtrlPgDn>YQ", 4, 0},
+      {"<Enter><Down><CtrlHome>YQ", 5, 1},
+      {"<Enter><Down><CtrlPgUp>YQ", 5, 1},
+      {"<Enter><End>YQ", 4, 4},
+  };
+  for (const Case& c : cases) {
+    Site site("al_ctrlkeys", 5);
+    auto r = site.run(c.keys);
+    ASSERT_EQ(r.status, 0) << c.keys << r.err;
+    const auto& s = r.before_key(c.quitKey);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(marks_at(s, i), i == c.tagged ? " M" : "  ") << c.keys << " line " << i;
+  }
 }
 
 TEST(ArticleListRun, LongGroupNameInStatusLine) {
