@@ -10,11 +10,11 @@
 #include "frame/reader.h"
 #include "frame/text_utils.h"
 #include "platform/kit/entry_form.h"
-#include "platform/kit/key_source.h"
 #include "platform/kit/keys.h"
 #include "platform/kit/window.h"
 #include "posting/file_ops.h"
 #include "posting/header_value.h"
+#include "posting/long_entry.h"
 #include "posting/mail_handover.h"
 #include "posting/mail_rights.h"
 #include "posting/out_copy.h"
@@ -28,14 +28,6 @@ namespace {
 constexpr int kEntryWidth = 76;
 constexpr std::size_t kEditCommandLimit = 128;
 
-// An entry buffer: the text cut to 79 characters, blank-padded to the field.
-std::string entry_text(const std::string& text) {
-  std::string entry = text.substr(0, 79);
-  if (entry.size() < kEntryWidth)
-    entry.resize(kEntryWidth, ' ');
-  return entry;
-}
-
 // The destination and subject window; the box stays on the screen. True when
 // it was left with Enter.
 bool read_destination(std::string& address, std::string& subject) {
@@ -45,10 +37,14 @@ bool read_destination(std::string& address, std::string& subject) {
   window.show();
   window.write(0, 1, "Please enter dest. adresse: ");
   window.write(3, 1, "Please enter subject: ");
-  std::vector<kit::Field> fields{{1, 1, &address, std::string(kEntryWidth, 'X')},
-                                 {4, 1, &subject, std::string(kEntryWidth, 'X')}};
+  std::string addressField = entry_buffer(address, kEntryWidth);
+  std::string subjectField = entry_buffer(subject, kEntryWidth);
+  std::vector<kit::Field> fields{{1, 1, &addressField, std::string(kEntryWidth, 'X')},
+                                 {4, 1, &subjectField, std::string(kEntryWidth, 'X')}};
   int key = kit::read_form(window, fields);
   window.leave_on_screen();
+  address = entry_result(address, addressField);
+  subject = entry_result(subject, subjectField);
   return key == kit::kEnter;
 }
 
@@ -74,9 +70,10 @@ void mail_article(const std::string& articleName) {
     return;
   read_reply_address(articleName);
   const MailReply& reply = mail_reply();
+  // The entry buffers hold at most 79 characters.
   if (ask_mail_author() == 1)
-    address = entry_text(reply.replyAddress);
-  subject = entry_text(reply.replySubject);
+    address = reply.replyAddress.substr(0, 79);
+  subject = reply.replySubject.substr(0, 79);
   if (!read_destination(address, subject))
     return;
   // A header value must stay on its own line.

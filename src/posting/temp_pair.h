@@ -12,9 +12,8 @@ class TempPair {
   TempPair(const TempPair&) = delete;
   TempPair& operator=(const TempPair&) = delete;
 
-  // Draws the body name, then the submission name, in `dir` ("TMP" + a
-  // counter of the run + ".$$$", joined with "%s\%s"). Each file is created
-  // empty and exclusively, so neither can be a file that was there before.
+  // Draws the body name, then the submission name, in `dir`; each file is
+  // created empty and exclusively (dos::create_temp_file).
   // 0, or -1 after its message has been shown.
   int create(const std::string& dir);
 
@@ -31,7 +30,3 @@ class TempPair {
   std::string submission_;
   bool keepBody_ = false;
 };
-
-// Draws one fresh name in `dir` and creates the file there empty and
-// exclusively: its path, or an empty text when none could be made.
-std::string create_temp_file(const std::string& dir);

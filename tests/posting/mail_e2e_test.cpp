@@ -38,6 +38,7 @@ struct MailSite : tptest::FixtureSite {
     fs::create_directories(host("bin"));
     fs::create_directories(host("fakebin"));
     script("bin/edit", "printf '%s\\n' \"$@\" > " + q("edit.args") + "\npwd > " + q("edit.cwd") +
+                           "\nout=$(readlink /proc/$$/fd/1); echo \"$out\" > " + q("edit.out") +
                            "\ncp \"$1\" " + q("edit.in") +
                            " 2>/dev/null\n"
                            "case \"$EDIT_MODE\" in\n"
@@ -46,7 +47,9 @@ struct MailSite : tptest::FixtureSite {
                            "  *) printf 'My answer\\r\\n' >> \"$1\" ;;\n"
                            "esac\n");
     script("fakebin/RMAIL", "printf '%s\\n' \"$@\" > " + q("rmail.args") + "\npwd > " +
-                                q("rmail.cwd") + "\ncat > " + q("rmail.in") + "\n");
+                                q("rmail.cwd") +
+                                "\nout=$(readlink /proc/$$/fd/1); echo \"$out\" > " +
+                                q("rmail.out") + "\ncat > " + q("rmail.in") + "\n");
   }
   std::string q(const std::string& rel) const { return "'" + host(rel) + "'"; }
   void script(const std::string& rel, const std::string& body) {
@@ -135,6 +138,10 @@ TEST(MailArticle, ToTheAuthorWithSignatureAndCopy) {
   EXPECT_NE(site.got("edit.args").find(site.user_dir() + "/TMP"), std::string::npos);
   EXPECT_EQ(site.got("edit.cwd"), site.host("news/alt/test") + "\n");
   EXPECT_EQ(site.got("rmail.args"), "-uguest\nann@far.example\n");
+  // The editor keeps the reader's output although its command sends it to
+  // NUL; RMAIL's goes there.
+  EXPECT_NE(site.got("edit.out"), "/dev/null\n");
+  EXPECT_EQ(site.got("rmail.out"), "/dev/null\n");
   expect_mail(site.got("rmail.in"), "ann@far.example", "Tide tables",
               std::string(kQuote) + "My answer\r\n\r\n-- \r\nguest\r\n");
   EXPECT_EQ(site.got("waffle/user/guest/OUT/far.001"), site.got("rmail.in"));

@@ -226,10 +226,10 @@ TEST_F(MailPartsTest, MailRightsAndAddressChecks) {
   const std::pair<std::string, int> addresses[] = {
       {"ann@far", 1},  {"a|b", -1},     {"<a@b>", -1},    {"a>b", -1}, {"-f x", -1},
       {"ann -oQ", -1}, {"ann\t-x", -1}, {"billy-bob", 1}, {"   ", -1}};
-  for (const auto& [address, ok] : addresses) {
+  for (const auto& entry : addresses) {
     int got = 0;
-    run_with_keys(ok == 1 ? "" : " ", [&] { got = check_mail_address(address); });
-    EXPECT_EQ(got, ok) << address;
+    run_with_keys(entry.second == 1 ? "" : " ", [&] { got = check_mail_address(entry.first); });
+    EXPECT_EQ(got, entry.second) << entry.first;
   }
 }
 

@@ -148,8 +148,9 @@ TEST_F(OutgoingHeaderTest, ControlCharactersNeverSplitAHeader) {
   EXPECT_NE(got.find("To: ann@x  Bcc: all\r\n"), std::string::npos);
   EXPECT_NE(got.find("Subject: hi there \r\n"), std::string::npos);
   EXPECT_EQ(got.find("\r\nBcc"), std::string::npos);
-  EXPECT_EQ(news(group, "", kHeaderWritten).find("Distribution: lo cal\n\n"),
-            stamped_head().size());
+  // The stamp is read after the header is made.
+  std::string got2 = news(group, "", kHeaderWritten);
+  EXPECT_EQ(got2.find("Distribution: lo cal\n\n"), stamped_head().size());
 }
 
 TEST_F(OutgoingHeaderTest, MailHeaderLineByLine) {
