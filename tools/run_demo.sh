@@ -11,5 +11,5 @@ cmake --build build/demo -j"$jobs" >/dev/null
 site="$top/build/demo-site"
 tools/prepare_demo_site.sh "$site" build/demo/tools/build_tables
 cd "$site"
-# The demo's editor wrapper and RMAIL come first on PATH.
+# The demo's editor wrapper, RMAIL and RNEWS come first on PATH.
 PATH="$site/bin:$PATH" TIDEPOOL_DRIVES="C=$site" exec "$top/build/demo/tidepool" 'c:\tidepool.cfg' demo 1 100 Demo Caller

@@ -7,7 +7,6 @@
 #include "frame/text_utils.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/kit/entry_form.h"
-#include "platform/kit/key_source.h"
 #include "platform/kit/keys.h"
 #include "platform/kit/window.h"
 #include "posting/article_submission.h"
