@@ -123,6 +123,10 @@ void TmuxSession::send_text(const std::string& text) {
   tmux({"send-keys", "-t", "t", "-l", text});
 }
 
+bool TmuxSession::pipe_output(const std::string& file) {
+  return tmux({"pipe-pane", "-t", "t", "-o", "cat >> " + quote(file)}) == 0;
+}
+
 std::string TmuxSession::capture() {
   std::string out;
   tmux({"capture-pane", "-p", "-t", "t"}, &out);

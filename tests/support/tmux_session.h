@@ -31,6 +31,9 @@ class TmuxSession {
   // Literal text.
   void send_text(const std::string& text);
 
+  // From now on every byte the pane's program writes is appended to `file`.
+  bool pipe_output(const std::string& file);
+
   // The pane's text, one line per row.
   std::string capture();
   // Waits (bounded) until the pane shows the text; false when it never does.

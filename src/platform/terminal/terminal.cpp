@@ -16,14 +16,15 @@
 #include "platform/terminal/key_script.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/screen_log.h"
+#include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminal_internal.h"
-#include "platform/terminal/terminal_ncurses.h"
 
 namespace kit {
 namespace {
 
 bool up = false;
-bool cursesUp = false;
+const TerminalBackend* backend = nullptr;
+bool terminalUp = false;
 bool suspended = false;
 bool hooksInstalled = false;
 volatile sig_atomic_t pendingSignal = 0;
@@ -45,8 +46,8 @@ void install_exit_hook() {
 // A plain exit() that bypasses proc::end_process must not leave the terminal
 // in raw mode either.
 void restore_at_exit() {
-  if (cursesUp)
-    curses_stop();
+  if (terminalUp)
+    backend->stop();
 }
 
 void on_signal(int sig) {
@@ -55,8 +56,8 @@ void on_signal(int sig) {
     return;
   if (pendingSignal != 0) {
     // Second signal before the first could be handled: leave at once.
-    if (cursesUp)
-      curses_stop();
+    if (terminalUp)
+      backend->stop();
     _exit(128 + sig);
   }
   pendingSignal = sig;
@@ -125,9 +126,10 @@ int start_screen(std::string& err) {
   if (init_input(err) != 0)
     return -1;
   if (!headless()) {
-    if (curses_start(err) != 0)
+    backend = choose_terminal_backend(err);
+    if (!backend || backend->start(err) != 0)
       return -1;
-    cursesUp = true;
+    terminalUp = true;
     static bool atexitDone = false;
     if (!atexitDone) {
       atexitDone = true;
@@ -146,33 +148,33 @@ bool screen_up() {
 }
 
 void stop_screen() {
-  if (cursesUp)
-    curses_stop();
-  cursesUp = false;
+  if (terminalUp)
+    backend->stop();
+  terminalUp = false;
   suspended = false;
   up = false;
 }
 
 void suspend_for_child() {
   childRunning = 1;
-  if (cursesUp && !suspended) {
-    curses_suspend();
+  if (terminalUp && !suspended) {
+    backend->suspend();
     suspended = true;
   }
 }
 
 void resume_after_child() {
   childRunning = 0;
-  if (cursesUp && suspended) {
-    curses_resume(screen());
+  if (terminalUp && suspended) {
+    backend->resume(screen());
     suspended = false;
   }
   end_if_signalled();
 }
 
 void show_screen() {
-  if (cursesUp && !suspended)
-    curses_draw(screen());
+  if (terminalUp && !suspended)
+    backend->draw(screen());
 }
 
 void end_if_signalled() {
@@ -183,7 +185,7 @@ void end_if_signalled() {
 int terminal_key() {
   while (true) {
     end_if_signalled();
-    int key = curses_get_key(screen());
+    int key = terminalUp ? backend->get_key(screen()) : -1;
     if (key >= 0)
       return key;
     end_if_signalled();
