@@ -23,6 +23,7 @@
 #include "platform/kit/window.h"
 #include "posting/mail_article.h"
 #include "posting/post_article.h"
+#include "posting/post_binary.h"
 #include "posting/post_follow_up.h"
 
 namespace {
@@ -250,6 +251,10 @@ void ArticleList::command(int key, int current) {
       std::fill(tagList.begin(), tagList.end(), 0);
       tagCount = 0;
       break;
+    case 'B':
+      post_binary(group_entry_name(current_group().index), posting_group_finder());
+      back_to_news_dir();
+      break;
     case 'P':
       post_article(group_entry_name(current_group().index), posting_group_finder());
       back_to_news_dir();
@@ -277,6 +282,10 @@ void ArticleList::command(int key, int current) {
     case 'V':
       mode = kView;
       break;
+    case 'W':
+      write_tagged(lineCount);
+      kit::clear_screen();
+      break;
     case 'Y':
       toggle_tag(current);
       break;
@@ -286,9 +295,11 @@ void ArticleList::command(int key, int current) {
           resort(count);
       });
       break;
+    case '^':
+      decode_tagged(lineCount);
+      kit::clear_screen();
+      break;
     default:
-      // Binary posting and saving (B, W, ^) are not part of this reader
-      // yet.
       break;
   }
 }
@@ -324,6 +335,7 @@ int ArticleList::run() {
     kit::MenuResult r = menu->run();
     menu->hide();
     int current = menu->highlight();
+    currentLine = static_cast<int16_t>(current);
     if (r.chosen)
       continue;
     command(dos::upper_ascii(static_cast<char>(r.key)), current);
