@@ -18,7 +18,8 @@ namespace {
 
 long slurp(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return -1;
+  if (fd < 0)
+    return -1;
   char buf[65536];
   long total = 0;
   ssize_t n;
@@ -37,25 +38,30 @@ long group_io(const std::string& site) {
 
 long article_io(const std::string& dir, int count) {
   DIR* d = opendir(dir.c_str());
-  if (!d) return -1;
+  if (!d)
+    return -1;
   std::vector<long> numbers;
   while (dirent* e = readdir(d)) {
-    if (e->d_name[0] >= '0' && e->d_name[0] <= '9') numbers.push_back(std::atol(e->d_name));
+    if (e->d_name[0] >= '0' && e->d_name[0] <= '9')
+      numbers.push_back(std::atol(e->d_name));
   }
   closedir(d);
   std::sort(numbers.begin(), numbers.end());
-  if (numbers.size() > static_cast<size_t>(count)) numbers.resize(count);
+  if (numbers.size() > static_cast<size_t>(count))
+    numbers.resize(count);
   long total = 0;
   char buf[4096];
   for (long n : numbers) {
     std::string path = dir + "/" + std::to_string(n);
     int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) continue;
+    if (fd < 0)
+      continue;
     struct stat st;
     fstat(fd, &st);
     total += st.st_size / 64;
     ssize_t r = read(fd, buf, sizeof buf);
-    if (r > 0) total += buf[0];
+    if (r > 0)
+      total += buf[0];
     close(fd);
   }
   return total;

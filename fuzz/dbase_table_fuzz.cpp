@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_site.h"
-#include "platform/dbase_table.h"
+#include "platform/dbase/dbase_table.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzsite::init();

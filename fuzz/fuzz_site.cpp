@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/key_script.h"
+#include "platform/dos/drives.h"
+#include "platform/terminal/key_script.h"
 
 namespace fuzzsite {
 namespace {

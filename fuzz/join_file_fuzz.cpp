@@ -9,6 +9,7 @@
 #include "frame/text_utils.h"
 #include "fuzz_site.h"
 #include "groups/join_file.h"
+#include "platform/dos/ascii_case.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzsite::init();
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
   }
   // The rewrite takes the name as the group table stores it.
-  std::string upper = upper_ascii(name);
+  std::string upper = dos::upper_ascii(name);
   if (JoinFile::rewrite(upper, JoinFile::Action::SetMark, 42) != 0)
     __builtin_trap();
   if (JoinFile::rewrite(upper, JoinFile::Action::Drop) != 0)

@@ -5,8 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_script.h"
-#include "platform/keyboard.h"
+#include "platform/terminal/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view script(reinterpret_cast<const char*>(data), size);

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "articles/article_line.h"
-#include "platform/memory.h"
+#include "platform/dos/memory.h"
 
 class ArticleList {
  public:
@@ -39,6 +40,8 @@ class ArticleList {
   void show_help();
   void view(int line);
   void resort(int count);
+  // The highest article number marked read among the first `count` lines.
+  std::optional<int32_t> newest_read(int count);
   // Carries out a command key of the list (upper case); sets leave_ when the
   // list is to end.
   void command(int key, int current);

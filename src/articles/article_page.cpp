@@ -6,15 +6,15 @@
 
 #include "articles/article_header.h"
 #include "articles/article_list.h"
-#include "articles/keyword_filter.h"
 #include "articles/lowest_numbers.h"
 #include "articles/sort_mode.h"
+#include "frame/current_group.h"
 #include "frame/exit_reader.h"
+#include "frame/keyword_filter.h"
 #include "frame/message_box.h"
 #include "frame/reader.h"
-#include "groups/current_group.h"
-#include "platform/dir_search.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dir_search.h"
+#include "platform/dos/dos_file.h"
 
 namespace {
 

@@ -5,19 +5,20 @@
 #include <vector>
 
 #include "articles/article_list.h"
-#include "articles/keyword_filter.h"
 #include "articles/sort_mode.h"
+#include "frame/current_group.h"
+#include "frame/keyword_filter.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
 #include "frame/text_utils.h"
-#include "groups/current_group.h"
 #include "groups/group_list.h"
 #include "groups/group_removal.h"
 #include "groups/read_marks.h"
-#include "platform/keyboard.h"
-#include "platform/menu.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/key_source.h"
+#include "platform/kit/menu.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/window.h"
 
 namespace {
 
@@ -139,9 +140,22 @@ void ArticleList::next_group() {
   }
 }
 
+std::optional<int32_t> ArticleList::newest_read(int count) {
+  std::optional<int32_t> newest;
+  for (int i = 0; i < count && lines() != nullptr; ++i) {
+    const ArticleLine& l = line(i);
+    if (l.text[ArticleLine::kReadMark] != 'R')
+      continue;
+    int32_t number = static_cast<int32_t>(parse_long(l.text));
+    if (!newest || number > *newest)
+      newest = number;
+  }
+  return newest;
+}
+
 void ArticleList::leave(int code, bool saveMarks) {
   if (saveMarks)
-    ReadMarks::save(lineCount);
+    ReadMarks::save(newest_read(lineCount));
   result = static_cast<int16_t>(code);
   leave_ = true;
 }
@@ -234,7 +248,10 @@ void ArticleList::command(int key, int current) {
       toggle_tag(current);
       break;
     case 'Z':
-      SetupMenu::run(lineCount);
+      SetupMenu::run([this, count = lineCount] {
+        if (count > 0)
+          resort(count);
+      });
       break;
     default:
       // Posting, follow-up, forwarding and saving (P, F, S, B, W, ^) are not
@@ -274,7 +291,7 @@ int ArticleList::run() {
     int current = menu->highlight();
     if (r.chosen)
       continue;
-    command(upper_ascii(static_cast<char>(r.key)), current);
+    command(dos::upper_ascii(static_cast<char>(r.key)), current);
     if (!leave_)
       menu->set_highlight(current);
   }

@@ -10,12 +10,13 @@
 #include "frame/message_box.h"
 #include "frame/reader.h"
 #include "frame/text_utils.h"
-#include "platform/dos_file.h"
-#include "platform/memory.h"
-#include "platform/process.h"
-#include "platform/screen.h"
-#include "platform/temp_files.h"
-#include "platform/window.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/memory.h"
+#include "platform/dos/process.h"
+#include "platform/dos/temp_files.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/window.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool shows_whole_article(const HeaderKeywords& keywords) {
   std::string first = keywords.keyword(0);
   if (first.size() > 3)
     return false;
-  return compare_nocase(first, "ALL", first.size()) == 0;
+  return dos::compare_nocase(first, "ALL", first.size()) == 0;
 }
 
 bool header_line_kept(const HeaderKeywords& keywords, const std::string& line) {
@@ -88,7 +89,7 @@ bool header_line_kept(const HeaderKeywords& keywords, const std::string& line) {
     std::string k = keywords.keyword(i);
     if (k.empty())
       continue;  // compared over one character: matches no line
-    if (line.size() >= k.size() && compare_nocase(line, k, k.size()) == 0)
+    if (line.size() >= k.size() && dos::compare_nocase(line, k, k.size()) == 0)
       return true;
   }
   return false;

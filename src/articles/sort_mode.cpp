@@ -1,15 +1,12 @@
-// The orders of an article page and the SORT menu that picks one.
+// The orders of an article page.
 #include "articles/sort_mode.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
-#include "frame/reader.h"
 #include "frame/text_utils.h"
-#include "platform/keyboard.h"
-#include "platform/menu.h"
+#include "platform/dos/ascii_case.h"
 
 namespace {
 
@@ -19,7 +16,7 @@ std::string_view subject_of(const ArticleLine& line) {
 }
 
 bool starts_nocase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && compare_nocase(text, prefix, prefix.size()) == 0;
+  return text.size() >= prefix.size() && dos::compare_nocase(text, prefix, prefix.size()) == 0;
 }
 
 // Strips the reply prefixes "Re:" and "Re^n:" and counts the reply levels.
@@ -43,13 +40,6 @@ std::string_view line_text(const ArticleLine& line) {
   return std::string_view(line.text, strnlen(line.text, ArticleLine::kSize));
 }
 
-constexpr const char* kSortItems[4] = {
-    "1) Sort by time                   ",
-    "2) Sort by follow/subject         ",
-    "3) Sort by subject                ",
-    "4) No sort                        ",
-};
-
 }  // namespace
 
 int compare_by_time(const ArticleLine& a, const ArticleLine& b) {
@@ -59,7 +49,7 @@ int compare_by_time(const ArticleLine& a, const ArticleLine& b) {
 int compare_by_subject(const ArticleLine& a, const ArticleLine& b, int compareLength) {
   if (compareLength <= 0)
     return 0;
-  return compare_nocase(subject_of(a), subject_of(b), static_cast<std::size_t>(compareLength));
+  return dos::compare_nocase(subject_of(a), subject_of(b), static_cast<std::size_t>(compareLength));
 }
 
 int compare_by_thread(const ArticleLine& a, const ArticleLine& b, int compareLength) {
@@ -71,11 +61,11 @@ int compare_by_thread(const ArticleLine& a, const ArticleLine& b, int compareLen
   int n = static_cast<int>(std::max(restA.size(), restB.size()));
   if (n > compareLength)
     n = compareLength;
-  int r = n > 0 ? compare_nocase(restA, restB, static_cast<std::size_t>(n)) : 0;
+  int r = n > 0 ? dos::compare_nocase(restA, restB, static_cast<std::size_t>(n)) : 0;
   if (r != 0)
     return r;
   if (countA == countB)
-    return compare_nocase(line_text(a), line_text(b));
+    return dos::compare_nocase(line_text(a), line_text(b));
   return countA - countB;
 }
 
@@ -101,26 +91,5 @@ void sort_lines(ArticleLine* lines, int count, int mode, int compareLength) {
       break;
     default:
       break;
-  }
-}
-
-void choose_sort_mode() {
-  std::vector<kit::MenuItem> items;
-  for (int i = 0; i < 4; ++i) {
-    std::string text = upper_ascii(kSortItems[i]);
-    items.push_back({[text] { return text; }, 1000 + i, [](int) { return true; }});
-  }
-  kit::MenuOptions options;
-  // Only Esc leaves without a choice; the digits pick their item at once.
-  options.leaveLo = kit::kEsc;
-  options.leaveHi = kit::kEsc;
-  options.firstCharSelect = true;
-  kit::Menu menu(10, 22, std::move(items), options);
-  menu.set_title(" SORT ", 15);
-  menu.set_border(kit::kDoubleBorder, 7);
-  kit::MenuResult r = menu.run();
-  menu.hide();
-  if (r.chosen && r.value >= 1000 && r.value <= 1003) {
-    reader().setup.sortType = static_cast<int16_t>(r.value - 1000);
   }
 }

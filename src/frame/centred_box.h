@@ -2,7 +2,7 @@
 // in attribute 0x70 with the double-line border, shown at once.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/kit/window.h"
 
 // Text and border attribute of the question and message boxes.
 constexpr unsigned char kBoxAttr = 0x70;

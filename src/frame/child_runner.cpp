@@ -1,8 +1,8 @@
 // Running outside programs through the command interpreter.
 #include "frame/child_runner.h"
 
-#include "platform/command_interpreter.h"
-#include "platform/environment.h"
+#include "platform/dos/environment.h"
+#include "platform/interp/command_interpreter.h"
 
 namespace {
 // Nothing is swapped on this host; the settings are kept for swap_dir.

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "frame/text_utils.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 
 namespace {
 

@@ -3,11 +3,12 @@
 
 #include "frame/centred_box.h"
 #include "frame/yes_no.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/window.h"
 
-int ConfirmBox::ask(std::string_view question) {
-  kit::clear_screen(7);
+int ConfirmBox::ask(std::string_view question, Screen screen) {
+  if (screen == kClearScreen)
+    kit::clear_screen(7);
   CentredBox box(11, 13, static_cast<int>(question.size()) + 1, 20);
   box.window().write_centered(0, question.substr(0, box.width()));
   int answer = read_yes_no();

@@ -4,9 +4,10 @@
 #include <string_view>
 
 struct ConfirmBox {
-  // Clears the screen, shows the question and waits for y, Y, n or N: 1 yes,
-  // 0 no.
-  static int ask(std::string_view question);
+  enum Screen { kClearScreen, kKeepScreen };
+  // Clears the screen (unless kept), shows the question and waits for y, Y, n
+  // or N: 1 yes, 0 no.
+  static int ask(std::string_view question, Screen screen = kClearScreen);
 };
 
 int ask_send();

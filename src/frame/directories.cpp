@@ -7,7 +7,8 @@
 #include "frame/message_box.h"
 #include "frame/reader.h"
 #include "frame/text_utils.h"
-#include "platform/drives.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/drives.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void enter_dir(const std::string& dir, const char* driveMessage, const char* dir
 }  // namespace
 
 bool select_drive(char letter) {
-  int drive = static_cast<unsigned char>(upper_ascii(letter)) - 'A';
+  int drive = static_cast<unsigned char>(dos::upper_ascii(letter)) - 'A';
   if (drive < 0 || drive > 25)
     return false;
   int count = dos::select_drive(drive);

@@ -1,6 +1,6 @@
 // The common exit of the reader.
 #pragma once
 
-// Releases the buffers, closes the group table, restores the terminal and
-// ends the process with `status`.
+// Ends the process with `status` through the exit hooks: the buffers and the
+// group table are released, the terminal restored.
 [[noreturn]] void exit_reader(int status);

@@ -5,24 +5,8 @@
 #include <vector>
 
 #include "frame/text_utils.h"
-#include "platform/entry_form.h"
-#include "platform/window.h"
-
-std::string HeaderKeywords::keyword(int index) const {
-  if (index < 0 || index >= kSlots)
-    return "";
-  const char* slot = slots[index];
-  std::size_t n = 0;
-  while (n < kSlotSize - 1 && slot[n] != '\0') ++n;
-  return std::string(slot, n);
-}
-
-void HeaderKeywords::set_keyword(int index, const std::string& text) {
-  if (index < 0 || index >= kSlots)
-    return;
-  std::memset(slots[index], 0, kSlotSize);
-  std::memcpy(slots[index], text.data(), std::min<std::size_t>(text.size(), kSlotSize - 1));
-}
+#include "platform/kit/entry_form.h"
+#include "platform/kit/window.h"
 
 void HeaderKeywords::edit() {
   std::vector<std::string> work(kSlots);

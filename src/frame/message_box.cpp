@@ -2,7 +2,7 @@
 #include "frame/message_box.h"
 
 #include "frame/centred_box.h"
-#include "platform/keyboard.h"
+#include "platform/kit/key_source.h"
 
 void MessageBox::show(std::string_view text) {
   CentredBox box(10, 13, static_cast<int>(text.size()), 20);

@@ -2,15 +2,16 @@
 #include "frame/setup_menu.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
-#include "articles/article_list.h"
-#include "articles/sort_mode.h"
 #include "frame/reader.h"
+#include "frame/sort_choice.h"
 #include "frame/text_utils.h"
-#include "platform/entry_form.h"
-#include "platform/menu.h"
-#include "platform/window.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/entry_form.h"
+#include "platform/kit/menu.h"
+#include "platform/kit/window.h"
 
 namespace {
 
@@ -21,14 +22,13 @@ constexpr const char* kItems[4] = {
     "4) Write setup             ",
 };
 
-// The page's line count handed to run, and whether the last action closes
-// the menu.
-int pageLines = 0;
+// The re-sort handed to run, and whether the last action closes the menu.
+SetupMenu::Resort resortPage;
 bool closeMenu = true;
 
 void resort_page() {
-  if (pageLines > 0)
-    article_list().resort(pageLines);
+  if (resortPage)
+    resortPage();
 }
 
 // True when the length was taken (the read ended with Enter).
@@ -90,11 +90,11 @@ int SetupMenu::action(int value) {
   }
 }
 
-void SetupMenu::run(int lineCount) {
-  pageLines = lineCount;
+void SetupMenu::run(Resort resort) {
+  resortPage = std::move(resort);
   std::vector<kit::MenuItem> items;
   for (int i = 0; i < 4; ++i) {
-    std::string text = upper_ascii(kItems[i]);
+    std::string text = dos::upper_ascii(kItems[i]);
     items.push_back({[text] { return text; }, i,
                      [](int value) {
                        SetupMenu::action(value);

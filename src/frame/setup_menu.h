@@ -1,9 +1,13 @@
 // The SETUP menu of both list screens.
 #pragma once
 
+#include <functional>
+
 struct SetupMenu {
-  // `lineCount`: lines on the current article page, 0 from the group list.
-  static void run(int lineCount);
+  // Puts the current page in the new order; empty from the group list.
+  using Resort = std::function<void()>;
+
+  static void run(Resort resort);
   // Runs the item with `value`; 0, or for item 4 the result of saving.
   static int action(int value);
 };

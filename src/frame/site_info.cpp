@@ -6,7 +6,8 @@
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
 #include "frame/text_utils.h"
-#include "platform/dos_file.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/dos_file.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ bool timezone_value(std::string_view line, std::string& value) {
 }
 
 int SiteInfo::take_line(std::string_view line, std::string& message) {
-  std::string upper = upper_ascii(line);
+  std::string upper = dos::upper_ascii(line);
   std::string value;
   if (key_matches(upper, "NODE")) {
     if (!after_colon(line, value)) {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/keyboard.h"
+#include "platform/kit/key_source.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "frame/confirm_box.h"
 #include "frame/message_box.h"
-#include "platform/dos_file.h"
+#include "platform/dos/dos_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Reading the answer of a yes/no box.
 #include "frame/yes_no.h"
 
-#include "platform/keyboard.h"
+#include "platform/kit/key_source.h"
 
 int read_yes_no() {
   for (;;) {

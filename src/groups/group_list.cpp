@@ -5,15 +5,16 @@
 #include <cstring>
 
 #include "frame/confirm_box.h"
+#include "frame/current_group.h"
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
 #include "frame/reader.h"
 #include "frame/text_utils.h"
-#include "groups/current_group.h"
 #include "groups/group_table.h"
 #include "groups/insert_screen.h"
 #include "groups/join_file.h"
-#include "platform/screen.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/screen.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ int GroupList::load() {
       high = table.number(table.fHighNum);
     }
     std::string text =
-        GroupTable::has_new(high, mark) ? lower_ascii(line.name) : upper_ascii(line.name);
+        GroupTable::has_new(high, mark) ? dos::lower_ascii(line.name) : dos::upper_ascii(line.name);
     longest = std::max(longest, static_cast<int>(text.size()));
     if (missing) {
       // The suffix must fit the 64 characters of the slot.
@@ -128,7 +129,7 @@ int GroupList::load() {
 
   count = static_cast<int>(texts.size());
   std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-    return compare_nocase(a, b) < 0;
+    return dos::compare_nocase(a, b) < 0;
   });
   for (int i = 0; i < count; ++i) set_entry(i, texts[i]);
 
@@ -201,8 +202,8 @@ int GroupList::run(int code) {
 
 int GroupList::open_entry(int i) {
   openFailed = false;
-  std::string name = lower_ascii(entry(i));
-  set_entry(i, upper_ascii(entry(i)));
+  std::string name = dos::lower_ascii(entry(i));
+  set_entry(i, dos::upper_ascii(entry(i)));
 
   GroupTable& table = group_table();
   if (table.find_group(name, true) != 0 || table.may_read() != 1) {
@@ -212,8 +213,8 @@ int GroupList::open_entry(int i) {
   }
   CurrentGroup& group = current_group();
   reader().groupDir = table.text(table.fDir, 140);
-  group.name = upper_ascii(table.text(table.fGrpName, 120));
-  group.alias = upper_ascii(table.text(table.fAlias, 120));
+  group.name = dos::upper_ascii(table.text(table.fGrpName, 120));
+  group.alias = dos::upper_ascii(table.text(table.fAlias, 120));
   group.index = i;
 
   JoinFile::Match match = JoinFile::Match::None;

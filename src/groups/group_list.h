@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/dos_file.h"
-#include "platform/memory.h"
-#include "platform/menu.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/memory.h"
+#include "platform/kit/menu.h"
 
 class GroupList {
  public:

@@ -2,23 +2,24 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "articles/keyword_filter.h"
-#include "articles/sort_mode.h"
-#include "frame/centred_box.h"
+#include "frame/confirm_box.h"
+#include "frame/current_group.h"
+#include "frame/keyword_filter.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
+#include "frame/sort_choice.h"
 #include "frame/text_utils.h"
-#include "frame/yes_no.h"
-#include "groups/current_group.h"
 #include "groups/group_list.h"
 #include "groups/group_removal.h"
+#include "groups/help_screen.h"
 #include "groups/insert_screen.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/key_source.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/window.h"
 
 int GroupList::dispatch(int key) {
-  int command = key < 256 ? upper_ascii(static_cast<char>(key)) : key;
+  int command = key < 256 ? dos::upper_ascii(static_cast<char>(key)) : key;
   bool dead = highlight < 0 || highlight >= count || is_dead(entry(highlight));
   switch (command) {
     case '1':
@@ -61,7 +62,7 @@ int GroupList::dispatch(int key) {
     case 'X':
       return -1;
     case 'Z':
-      SetupMenu::run(0);
+      SetupMenu::run({});
       break;
     default:
       break;
@@ -78,26 +79,17 @@ void GroupList::draw_status() {
   std::string line = kSortNames[(sort >= 0 && sort <= 3) ? sort : 0];
   pad_to(line, 68);
   line += show_new() ? "* SHOW NEW *" : "* SHOW ALL *";
-  line = upper_ascii(line);
+  line = dos::upper_ascii(line);
   kit::fill(0, 0, 0, kit::kCols - 1, ' ', 7);
   kit::put_text(0, 0, line, 7);
   kit::park_cursor();
 }
 
 int GroupList::ask_quit() {
-  static constexpr std::string_view kQuestion = " THAT'S ALL NEW NEWS, QUIT NOW (Y/N) ? ";
-  CentredBox box(11, 13, static_cast<int>(kQuestion.size()) + 1, 39);
-  box.window().write_centered(0, kQuestion);
-  int answer = read_yes_no();
-  box.window().hide();
-  return answer;
+  return ConfirmBox::ask(" THAT'S ALL NEW NEWS, QUIT NOW (Y/N) ? ", ConfirmBox::kKeepScreen);
 }
 
 void GroupList::show_help() {
-  struct HelpLine {
-    int row;
-    const char* text;
-  };
   static const HelpLine kLines[] = {
       {6, "1        : Set filter"},
       {7, "2        : Reset filter"},
@@ -112,18 +104,8 @@ void GroupList::show_help() {
       {16, "<RETURN> : View newsgroup"},
       {18, "Q, X     : End newsreader"},
   };
-  kit::Window help(0, 0, 24, 79);
-  help.set_border(kit::kDoubleBorder, 7);
-  help.set_text_attr(7);
-  help.show();
   char title[32];
   std::snprintf(title, sizeof title, "TIDEPOOL V%1.2f", kReaderVersion);
-  help.write_centered(0, title);
-  help.write_centered(2, "Help Menu");
-  help.write_centered(3, "==========");
-  for (const HelpLine& line : kLines) help.write(line.row, 24, line.text);
-  help.write_centered(22, "PRESS ANY KEY");
-  kit::park_cursor();
-  kit::get_key();
-  help.hide();
+  const HelpLine headings[] = {{0, title}, {2, "Help Menu"}, {3, "=========="}};
+  show_help_screen(headings, kLines);
 }

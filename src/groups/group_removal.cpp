@@ -6,12 +6,13 @@
 #include "groups/group_list.h"
 #include "groups/group_table.h"
 #include "groups/join_file.h"
+#include "platform/dos/ascii_case.h"
 
 void GroupRemoval::remove(int index) {
   GroupList& list = group_list();
   if (index < 0 || index >= list.count || GroupList::is_dead(list.entry(index)))
     return;
-  std::string name = lower_ascii(list.entry(index));
+  std::string name = dos::lower_ascii(list.entry(index));
   // The first blank also drops the " *" of a group missing from the table.
   name = name.substr(0, name.find(' '));
   if (ask_two_line("Group: " + name, " Do realy want to kill the group (Y/N) ? ") == 0)
@@ -23,7 +24,7 @@ void GroupRemoval::remove(int index) {
     name = table.text(table.found_by_alias() ? table.fAlias : table.fGrpName, 80);
   }
   trim_to(name, 80);
-  if (JoinFile::rewrite(upper_ascii(name), JoinFile::Action::Drop) == 0) {
+  if (JoinFile::rewrite(dos::upper_ascii(name), JoinFile::Action::Drop) == 0) {
     list.set_entry(index, GroupList::kDead);
   }
 }

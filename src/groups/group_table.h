@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dbase_table.h"
+#include "platform/dbase/dbase_table.h"
 
 class GroupTable {
  public:

@@ -10,9 +10,9 @@
 #include "frame/two_line_question.h"
 #include "groups/group_list.h"
 #include "groups/group_table.h"
+#include "groups/help_screen.h"
 #include "groups/join_file.h"
-#include "platform/keyboard.h"
-#include "platform/window.h"
+#include "platform/dos/ascii_case.h"
 
 namespace {
 
@@ -103,9 +103,9 @@ int InsertScreen::is_excluded(const std::string& name) {
   GroupList& list = group_list();
   for (int i = 0; i < list.count; ++i) {
     std::string entry = list.entry(i);
-    if (entry.size() == own.size() && compare_nocase(entry, own) == 0)
+    if (dos::equal_nocase(entry, own))
       return 1;
-    if (entry.size() == alias.size() && compare_nocase(entry, alias) == 0)
+    if (dos::equal_nocase(entry, alias))
       return 1;
   }
   if (table.may_read() != 1)
@@ -116,7 +116,7 @@ int InsertScreen::is_excluded(const std::string& name) {
 }
 
 bool InsertScreen::add_group(const std::string& name, bool ask) {
-  std::string group = lower_ascii(name);
+  std::string group = dos::lower_ascii(name);
   trim_to(group, 80);
   if (ask && ask_two_line("Group: " + group, " Do realy want to insert the group (Y/N) ? ") == 0) {
     return false;
@@ -147,7 +147,7 @@ int InsertScreen::add_all() {
 
 int InsertScreen::on_key(int key) {
   GroupTable& table = group_table();
-  switch (key < 256 ? upper_ascii(static_cast<char>(key)) : key) {
+  switch (key < 256 ? dos::upper_ascii(static_cast<char>(key)) : key) {
     case '?':
     case 'H':
       show_help();
@@ -176,24 +176,11 @@ int InsertScreen::rebuild() {
 }
 
 void InsertScreen::show_help() {
-  struct HelpLine {
-    int row;
-    const char* text;
-  };
+  static const HelpLine kHeadings[] = {{1, "Help Menu"}, {2, "========="}};
   static const HelpLine kLines[] = {
       {7, "A        : Insert all newsgroups"}, {8, "N        : Next page"},
       {9, "T        : Goto the first page"},   {10, "G, E     : End insert groups"},
       {11, "?, H     : This helpmenu"},        {12, "<RETURN> : Insert newsgroup"},
   };
-  kit::Window help(0, 0, 24, 79);
-  help.set_border(kit::kDoubleBorder, 7);
-  help.set_text_attr(7);
-  help.show();
-  help.write_centered(1, "Help Menu");
-  help.write_centered(2, "=========");
-  for (const HelpLine& line : kLines) help.write(line.row, 24, line.text);
-  help.write_centered(22, "PRESS ANY KEY");
-  kit::park_cursor();
-  kit::get_key();
-  help.hide();
+  show_help_screen(kHeadings, kLines);
 }

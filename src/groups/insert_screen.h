@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/menu.h"
+#include "platform/kit/menu.h"
 
 class InsertScreen {
  public:

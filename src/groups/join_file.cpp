@@ -11,8 +11,9 @@
 #include "frame/text_utils.h"
 #include "groups/join_line_reader.h"
 #include "groups/join_update.h"
-#include "platform/dos_file.h"
-#include "platform/file_lock.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/file_lock.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ bool next_entry_line(JoinLineReader& lines, std::string& line) {
 }
 
 bool same_name(const std::string& entry, const std::string& name) {
-  return entry.size() == name.size() && compare_nocase(entry, name) == 0;
+  return dos::equal_nocase(entry, name);
 }
 
 // A read mark: the digits from `pos` on, held to the 32-bit range so that a
@@ -81,7 +82,7 @@ int rewrite_through_new(const std::string& joinPath, const std::string& name,
   std::string line;
   while (lines.next(line)) {
     // Comments are copied unchanged whatever they hold.
-    bool ours = !name.empty() && line[0] != '#' && begins_with_entry(upper_ascii(line), name);
+    bool ours = !name.empty() && line[0] != '#' && begins_with_entry(dos::upper_ascii(line), name);
     if (ours && action == JoinFile::Action::Drop)
       continue;
     if (ours) {
@@ -171,12 +172,12 @@ int JoinFile::find_line(const std::string& name, const std::string& alias, Match
   dos::File file;
   if (file.open(path(), "r+") != 0)
     return -1;
-  const std::string upperName = upper_ascii(name);
-  const std::string upperAlias = upper_ascii(alias);
+  const std::string upperName = dos::upper_ascii(name);
+  const std::string upperAlias = dos::upper_ascii(alias);
   JoinLineReader lines(file);
   std::string line;
   while (next_entry_line(lines, line)) {
-    std::string upper = upper_ascii(line);
+    std::string upper = dos::upper_ascii(line);
     if (begins_with_entry(upper, upperName)) {
       match = Match::Name;
     } else if (!upperAlias.empty() && begins_with_entry(upper, upperAlias)) {
@@ -214,7 +215,7 @@ int JoinFile::contains(const std::string& name, const std::string& alias) {
 }
 
 int JoinFile::append(const std::string& name) {
-  std::string line = lower_ascii(name);
+  std::string line = dos::lower_ascii(name);
   trim_to(line, 80);
   line += " 0\n";
   int rc = append_through_new(path(), line);

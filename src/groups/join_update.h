@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/dos_file.h"
-#include "platform/file_lock.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/file_lock.h"
 
 class JoinUpdate {
  public:

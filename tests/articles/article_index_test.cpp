@@ -11,11 +11,11 @@
 
 #include "articles/article_list.h"
 #include "articles/lowest_numbers.h"
+#include "frame/current_group.h"
 #include "frame/reader.h"
-#include "groups/current_group.h"
-#include "platform/drives.h"
-#include "platform/fault_injection.h"
-#include "platform/terminal.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/fault_injection.h"
+#include "platform/terminal/terminal.h"
 #include "support/run_reader.h"
 
 namespace {

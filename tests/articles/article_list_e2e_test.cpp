@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/fixture_site.h"
 #include "support/run_reader.h"
 
@@ -15,30 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// usertp.cfg: compare length, sort type, twelve 42-byte keyword slots.
-std::string usertp(int16_t sortType, const std::vector<std::string>& keywords) {
-  std::string data(508, '\0');
-  data[0] = 57;
-  data[2] = static_cast<char>(sortType & 0xff);
-  data[3] = static_cast<char>((sortType >> 8) & 0xff);
-  for (std::size_t i = 0; i < keywords.size(); ++i)
-    data.replace(4 + 42 * i, keywords[i].size(), keywords[i]);
-  return data;
-}
-
 std::string article(int n, const std::string& subject) {
   return "Path: a!b\nFrom: user" + std::to_string(n) + "@host\nSubject: " + subject +
          "\nDate: today\n\nbody of " + std::to_string(n) + "\n";
-}
-
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 // A site with one group alt.test holding articles 1..count, subjects
@@ -48,7 +28,7 @@ struct Site : tptest::FixtureSite {
     config[7] = std::to_string(perPage);
     add_group("alt.test", count);
     for (int n = 1; n <= count; ++n)
-      add_article("alt/test", n, crlf(article(n, "Article " + std::to_string(n))));
+      add_article("alt/test", n, tptest::crlf(article(n, "Article " + std::to_string(n))));
     joinText = "alt.test 0\n";
     fs::create_directories(host("bin"));
     std::string script = "#!/bin/sh\nprintf '=== %s\\n' \"$1\" >> '" + viewLog() +
@@ -61,25 +41,9 @@ struct Site : tptest::FixtureSite {
     return fs::exists(viewLog()) ? tptest::read_file(viewLog()) : std::string();
   }
   void setup(int16_t sortType, const std::vector<std::string>& keywords = {"ALL"}) {
-    tptest::write_file(user_dir() + "/usertp.cfg", usertp(sortType, keywords));
+    write_setup(tptest::usertp_cfg(57, sortType, keywords));
   }
-  std::string join() const { return tptest::read_file(user_dir() + "/join"); }
 };
-
-// The screen block shown before key n (from 1); an empty one when missing.
-const tptest::ScreenShot& before_key(const tptest::RunResult& r, int n) {
-  static const tptest::ScreenShot none;
-  for (const auto& s : r.screens) {
-    if (s.header == "--- key " + std::to_string(n) + " ---")
-      return s;
-  }
-  ADD_FAILURE() << "no screen before key " << n << "\n" << r.err;
-  return none;
-}
-
-std::string dump_last(const tptest::RunResult& r) {
-  return r.screens.empty() ? "(no screen log)" : r.screens.back().dump();
-}
 
 // Line i of the list as shown starts at column 2: read mark, tag mark, "<",
 // sender, ">", size, blank, subject.
@@ -93,14 +57,14 @@ std::string marks_at(const tptest::ScreenShot& s, int i) {
 TEST(ArticleListRun, PagesAndNextPage) {
   Site site("al_pages", 5, 3);
   auto r = site.run("<Enter>NQ");
-  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
-  const auto& first = before_key(r, 2);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const auto& first = r.before_key(2);
   EXPECT_TRUE(first.contains("Pages:  2")) << first.dump();
   EXPECT_TRUE(first.contains("New:    3")) << first.dump();
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(subject_at(first, i), "Article " + std::to_string(i + 1) + "   ");
   EXPECT_EQ(first.text(0), "Group: ALT.TEST" + std::string(55, ' ') + "Mode: VIEW");
-  const auto& second = before_key(r, 3);
+  const auto& second = r.before_key(3);
   EXPECT_TRUE(second.contains("Pages:  1")) << second.dump();
   EXPECT_EQ(subject_at(second, 0), "Article 4   ");
   EXPECT_EQ(subject_at(second, 1), "Article 5   ");
@@ -117,11 +81,11 @@ TEST(ArticleListRun, FullIndexKeepsTheLowestNumbers) {
   // Written in a scrambled order so that no directory order lists 1 to 10 first.
   for (int i = 0; i < 30; ++i) {
     int n = (i * 7) % 30 + 1;
-    site.add_article("alt/test", n, crlf(article(n, "Article " + std::to_string(n))));
+    site.add_article("alt/test", n, tptest::crlf(article(n, "Article " + std::to_string(n))));
   }
   auto r = site.run("<Enter>RQ");
-  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
-  const auto& s = before_key(r, 2);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const auto& s = r.before_key(2);
   EXPECT_TRUE(s.contains("New:   10")) << s.dump();
   for (int i = 0; i < 10; ++i)
     EXPECT_EQ(subject_at(s, i), ("Article " + std::to_string(i + 1) + "    ").substr(0, 12))
@@ -133,7 +97,7 @@ TEST(ArticleListRun, OnlyArticleFilesInNumberOrder) {
   Site site("al_order", 0);
   site.groups[0].highNum = 12;
   for (int n : {12, 3, 7})
-    site.add_article("alt/test", n, crlf(article(n, "Article " + std::to_string(n))));
+    site.add_article("alt/test", n, tptest::crlf(article(n, "Article " + std::to_string(n))));
   // Not article files: no number, an extension, a leading zero, a directory.
   site.add_article("alt/test", 0, "x");
   tptest::write_file(site.host("news/alt/test/README"), "Subject: readme\n");
@@ -148,7 +112,7 @@ TEST(ArticleListRun, OnlyArticleFilesInNumberOrder) {
   site.setup(3);  // no sort: the scan's own order shows
   auto r = site.run("<Enter>Q");
   ASSERT_EQ(r.status, 0) << r.err;
-  const auto& s = before_key(r, 2);
+  const auto& s = r.before_key(2);
   EXPECT_TRUE(s.contains("New:    6")) << s.dump();
   EXPECT_EQ(subject_at(s, 0), "Article 3   ");
   EXPECT_EQ(subject_at(s, 1), "Article 7   ");
@@ -174,10 +138,10 @@ TEST(ArticleListRun, ShowNewThresholdAndReadMarks) {
     Site site("al_new", 0);
     site.groups[0].highNum = 42;
     for (int n = 39; n <= 42; ++n)
-      site.add_article("alt/test", n, crlf(article(n, "Article " + std::to_string(n))));
+      site.add_article("alt/test", n, tptest::crlf(article(n, "Article " + std::to_string(n))));
     site.joinText = "alt.test 40\n";
     auto r = site.run(c.keys);
-    ASSERT_EQ(r.status, 0) << c.name << r.err << dump_last(r);
+    ASSERT_EQ(r.status, 0) << c.name << r.err << r.last().dump();
     const tptest::ScreenShot* list = r.find("Group: ALT.TEST");
     ASSERT_NE(list, nullptr) << c.name;
     char count[16];
@@ -185,8 +149,8 @@ TEST(ArticleListRun, ShowNewThresholdAndReadMarks) {
     EXPECT_TRUE(list->contains(count)) << c.name << list->dump();
     EXPECT_EQ(site.join(), c.join) << c.name;
     if (c.keys == "<Enter>R2Q") {
-      EXPECT_EQ(marks_at(before_key(r, 3), 0), "R ") << before_key(r, 3).dump();
-      EXPECT_EQ(marks_at(before_key(r, 4), 0), "  ") << before_key(r, 4).dump();
+      EXPECT_EQ(marks_at(r.before_key(3), 0), "R ") << r.before_key(3).dump();
+      EXPECT_EQ(marks_at(r.before_key(4), 0), "  ") << r.before_key(4).dump();
     }
   }
 }
@@ -195,7 +159,7 @@ TEST(ArticleListRun, NextOnLastPageOfLastGroupAsksToQuit) {
   Site site("al_quit", 3);
   // Read all, N: the group has nothing new left, the box and the question.
   auto r = site.run("<Enter>RN<Enter>y");
-  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
   EXPECT_NE(r.find("THAT'S ALL NEW NEWS"), nullptr);
   EXPECT_EQ(site.join(), "alt.test 3\r\n");
 }
@@ -204,25 +168,25 @@ TEST(ArticleListRun, TaggingAndSorting) {
   Site site("al_tags", 5);
   // Subjects in reverse order of the numbers, so sorting by subject reverses.
   for (int n = 1; n <= 5; ++n)
-    site.add_article("alt/test", n, crlf(article(n, std::string(1, char('f' - n)))));
+    site.add_article("alt/test", n, tptest::crlf(article(n, std::string(1, char('f' - n)))));
   // T, tag 3, 1, 4, untag 1; A untags all; A tags all; Y untags line 1;
   // E 3 sorts by subject.
   std::string keys =
       "<Enter>T<Down><Down><Enter><Home><Enter><Down><Down><Down><Enter><Home><Enter>"
       "AA<Home>YE3Q";
   auto r = site.run(keys);
-  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
   // Key numbers: 1 Enter, 2 T, 3-4 Down, 5 Enter, 6 Home, 7 Enter, 8-10 Down,
   // 11 Enter, 12 Home, 13 Enter, 14 A, 15 A, 16 Home, 17 Y, 18 E, 19 3, 20 Q.
-  const auto& tagged = before_key(r, 14);
+  const auto& tagged = r.before_key(14);
   EXPECT_EQ(tagged.text(0, 70), "Mode: TAG ");
   std::vector<std::string> expect = {"  ", "  ", " M", " M", "  "};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(marks_at(tagged, i), expect[i]) << i << tagged.dump();
-  const auto& none = before_key(r, 15);
+  const auto& none = r.before_key(15);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(marks_at(none, i), "  ") << i;
-  const auto& all = before_key(r, 16);
+  const auto& all = r.before_key(16);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(marks_at(all, i), " M") << i;
-  const auto& sorted = before_key(r, 20);
+  const auto& sorted = r.before_key(20);
   // Article 1 (subject "e", untagged) is now last; the others keep "M".
   EXPECT_EQ(sorted.text(2, 21, 1), "a") << sorted.dump();
   EXPECT_EQ(marks_at(sorted, 0), " M");
@@ -235,20 +199,20 @@ TEST(ArticleListRun, LongGroupNameInStatusLine) {
   std::string name = "alt." + std::string(56, 'x');  // 60 characters
   tptest::FixtureSite site("al_long");
   site.add_group(name, 1, "long");
-  site.add_article("long", 1, crlf(article(1, "one")));
+  site.add_article("long", 1, tptest::crlf(article(1, "one")));
   site.joinText = name + " 0\n";
   auto r = site.run("<Enter>Q");
-  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
   std::string upper = "ALT." + std::string(56, 'X');
-  EXPECT_EQ(before_key(r, 2).text(0, 0, 65), "Group: ..." + upper.substr(5))
-      << before_key(r, 2).dump();
+  EXPECT_EQ(r.before_key(2).text(0, 0, 65), "Group: ..." + upper.substr(5))
+      << r.before_key(2).dump();
 }
 
 TEST(ArticleListRun, HelpScreenLayout) {
   Site site("al_help", 1);
   auto r = site.run("<Enter>?xQ");
-  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
-  const auto& help = before_key(r, 3);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const auto& help = r.before_key(3);
   // Positions count from the window's corner, which is the screen's.
   EXPECT_EQ(help.text(0, 35, 9), "Help Menu") << help.dump();
   EXPECT_EQ(help.text(1, 35, 9), "=========") << help.dump();
@@ -258,7 +222,7 @@ TEST(ArticleListRun, HelpScreenLayout) {
   EXPECT_EQ(help.text(17, 42, 25), "Q, X     : End newsreader");
   EXPECT_EQ(help.text(22, 33, 13), "PRESS ANY KEY");
   // Any key brings the list back.
-  EXPECT_TRUE(before_key(r, 4).contains("Mode: VIEW"));
+  EXPECT_TRUE(r.before_key(4).contains("Mode: VIEW"));
 }
 
 struct ViewCase {
@@ -282,10 +246,10 @@ TEST(ArticleListRun, ViewerGetsArticleOrFilteredCopy) {
     site.config[3] = c.swap;
     site.setup(0, c.keywords);
     auto r = site.run("<Enter><Down><Enter>Q");
-    ASSERT_EQ(r.status, 0) << c.name << r.err << dump_last(r);
+    ASSERT_EQ(r.status, 0) << c.name << r.err << r.last().dump();
     std::string log = site.viewed();
     if (c.whole) {
-      EXPECT_EQ(log, "=== 2\n" + crlf(article(2, "Article 2"))) << c.name;
+      EXPECT_EQ(log, "=== 2\n" + tptest::crlf(article(2, "Article 2"))) << c.name;
     } else {
       std::string copy = "Subject: Article 2\r\n\r\nbody of 2\r\n";
       EXPECT_EQ(log.substr(0, 4), "=== ") << c.name;
@@ -297,8 +261,8 @@ TEST(ArticleListRun, ViewerGetsArticleOrFilteredCopy) {
       std::string f = e.path().filename().string();
       EXPECT_TRUE(f == "join" || f == "usertp.cfg") << c.name << ": " << f;
     }
-    EXPECT_EQ(marks_at(before_key(r, 4), 1), "R ") << c.name << before_key(r, 4).dump();
-    EXPECT_EQ(marks_at(before_key(r, 4), 0), "  ") << c.name;
+    EXPECT_EQ(marks_at(r.before_key(4), 1), "R ") << c.name << r.before_key(4).dump();
+    EXPECT_EQ(marks_at(r.before_key(4), 0), "  ") << c.name;
   }
 }
 
@@ -307,14 +271,14 @@ TEST(ArticleListRun, ViewTaggedInDisplayOrder) {
   // Y tags without viewing; O views 2 then 4 and untags; in TAG mode Y tags
   // line 5 and D views it without touching the tag.
   auto r = site.run("<Enter><Down>Y<Down><Down>YOT<Down>YDQ");
-  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
-  EXPECT_EQ(site.viewed(), "=== 2\n" + crlf(article(2, "Article 2")) + "=== 4\n" +
-                               crlf(article(4, "Article 4")) + "=== 5\n" +
-                               crlf(article(5, "Article 5")));
-  const auto& afterO = before_key(r, 8);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_EQ(site.viewed(), "=== 2\n" + tptest::crlf(article(2, "Article 2")) + "=== 4\n" +
+                               tptest::crlf(article(4, "Article 4")) + "=== 5\n" +
+                               tptest::crlf(article(5, "Article 5")));
+  const auto& afterO = r.before_key(8);
   std::vector<std::string> expect = {"  ", "R ", "  ", "R ", "  "};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(marks_at(afterO, i), expect[i]) << i << afterO.dump();
-  const auto& afterD = before_key(r, 12);
+  const auto& afterD = r.before_key(12);
   EXPECT_EQ(marks_at(afterD, 4), "RM") << afterD.dump();
   EXPECT_EQ(afterD.text(0, 70), "Mode: TAG ");
 }
@@ -338,10 +302,10 @@ TEST(ArticleListRun, MissingViewer) {
     site.config[3] = c.swap;
     site.setup(0, c.keywords);
     auto r = site.run("<Enter><Enter> Q");
-    ASSERT_EQ(r.status, 0) << c.name << r.err << dump_last(r);
-    EXPECT_TRUE(before_key(r, 3).contains("!!! CAN'T START VIEWER c:\\bin\\nothere !!!"))
-        << c.name << before_key(r, 3).dump();
-    EXPECT_EQ(marks_at(before_key(r, 4), 0), "  ") << c.name << before_key(r, 4).dump();
+    ASSERT_EQ(r.status, 0) << c.name << r.err << r.last().dump();
+    EXPECT_TRUE(r.before_key(3).contains("!!! CAN'T START VIEWER c:\\bin\\nothere !!!"))
+        << c.name << r.before_key(3).dump();
+    EXPECT_EQ(marks_at(r.before_key(4), 0), "  ") << c.name << r.before_key(4).dump();
     EXPECT_EQ(r.find("OUT OF MEMORY"), nullptr) << c.name;
     EXPECT_EQ(site.join(), "alt.test 0\r\n") << c.name;
     for (const auto& e : fs::directory_iterator(site.user_dir()))
@@ -351,8 +315,8 @@ TEST(ArticleListRun, MissingViewer) {
   Site failing("al_viewfails", 2);
   tptest::write_file(failing.host("bin/view"), "#!/bin/sh\nexit 3\n");
   auto r = failing.run("<Enter><Enter>Q");
-  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
-  EXPECT_EQ(marks_at(before_key(r, 3), 0), "R ");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_EQ(marks_at(r.before_key(3), 0), "R ");
   EXPECT_EQ(failing.join(), "alt.test 1\r\n");
 }
 
@@ -368,9 +332,9 @@ TEST(ArticleListRun, LowMemoryKeepsAQuarterOfThePage) {
   for (int n = 1; n <= 700; ++n) site.add_article("alt/test", n, "Subject: s\n\nb\n");
   long freeBytes = 701L * 93 + 51L * 65 + 121000;
   auto r = site.run("<Enter> Q", {{"TIDEPOOL_FREE_MEMORY", std::to_string(freeBytes)}});
-  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
   EXPECT_NE(r.find("!!! OUT OF MEMORY, YOU CAN'T GET ALL NEWS !!!"), nullptr);
-  EXPECT_TRUE(before_key(r, 3).contains("New:  175")) << before_key(r, 3).dump();
+  EXPECT_TRUE(r.before_key(3).contains("New:  175")) << r.before_key(3).dump();
 }
 
 }  // namespace
@@ -380,17 +344,18 @@ namespace {
 TEST(ArticleListRun, SubjectFilterNarrowsThePage) {
   Site site("al_filter", 3);
   const char* subjects[] = {"Unix tips", "Mac", "Pdos news"};
-  for (int n = 1; n <= 3; ++n) site.add_article("alt/test", n, crlf(article(n, subjects[n - 1])));
+  for (int n = 1; n <= 3; ++n)
+    site.add_article("alt/test", n, tptest::crlf(article(n, subjects[n - 1])));
   // 1: keywords UNIX and DOS, saved with Ctrl+W; 2: the filter off again.
   auto r = site.run("<Enter>1unix<Tab>dos<Ctrl-W>2Q");
-  ASSERT_EQ(r.status, 0) << r.err << dump_last(r);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
   const tptest::ScreenShot* filtered = r.find("Filter active");
-  ASSERT_NE(filtered, nullptr) << dump_last(r);
+  ASSERT_NE(filtered, nullptr) << r.last().dump();
   EXPECT_TRUE(filtered->contains("New:    2"));
   EXPECT_EQ(subject_at(*filtered, 0), "Unix tips   ");
   EXPECT_EQ(subject_at(*filtered, 1), "Pdos news   ");
   // 2 switches it off again: the whole page.
-  const auto& all = before_key(r, 13);  // Enter 1 u n i x Tab d o s ^W 2 | Q
+  const auto& all = r.before_key(13);  // Enter 1 u n i x Tab d o s ^W 2 | Q
   EXPECT_TRUE(all.contains("Pages:  1")) << all.dump();
   EXPECT_TRUE(all.contains("New:    3"));
 }

@@ -1,6 +1,8 @@
-// The three orders of an article page and the re-sort with the tag list.
+// The three orders of an article page, the re-sort with the tag list and the
+// newest article read.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "articles/article_list.h"
 #include "articles/sort_mode.h"
 #include "frame/reader.h"
+#include "support/reader_state_guard.h"
 
 namespace {
 
@@ -65,6 +68,7 @@ TEST(ArticleOrder, CompareLength) {
 }
 
 TEST(ArticleOrder, ResortRebuildsTagListInDisplayOrder) {
+  tptest::ReaderStateGuard state;
   ArticleList& list = article_list();
   ASSERT_TRUE(list.allocate(10));
   const char* subjects[] = {"d", "b", "e", "a", "c"};
@@ -89,8 +93,22 @@ TEST(ArticleOrder, ResortRebuildsTagListInDisplayOrder) {
   EXPECT_EQ(list.tagCount, 2);
   EXPECT_EQ(list.tagList[0], 0);
   EXPECT_EQ(list.tagList[1], 4);
-  reader().setup.sortType = kSortTime;
   list.release();
+}
+
+TEST(ArticleList, NewestReadIsTheHighestNumberMarkedRead) {
+  ArticleList& list = article_list();
+  ASSERT_TRUE(list.allocate(10));
+  const int32_t numbers[] = {107, 101, 103, 110};
+  for (int i = 0; i < 4; ++i) list.line(i) = make(numbers[i], "x");
+  EXPECT_EQ(list.newest_read(4), std::nullopt);
+  for (int i : {0, 2}) list.line(i).text[ArticleLine::kReadMark] = 'R';
+  EXPECT_EQ(list.newest_read(4), std::optional<int32_t>(107));
+  list.line(3).text[ArticleLine::kReadMark] = 'R';
+  EXPECT_EQ(list.newest_read(3), std::optional<int32_t>(107));  // past the count
+  EXPECT_EQ(list.newest_read(4), std::optional<int32_t>(110));
+  list.release();
+  EXPECT_EQ(list.newest_read(4), std::nullopt);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 
 #include "articles/article_view.h"
 #include "frame/reader.h"
-#include "platform/drives.h"
-#include "platform/fault_injection.h"
-#include "platform/terminal.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/fault_injection.h"
+#include "platform/terminal/terminal.h"
 #include "support/run_reader.h"
 
 namespace {

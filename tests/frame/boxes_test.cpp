@@ -7,12 +7,12 @@
 #include "frame/confirm_box.h"
 #include "frame/message_box.h"
 #include "frame/two_line_question.h"
-#include "platform/screen.h"
-#include "screen_capture.h"
+#include "platform/kit/screen.h"
+#include "support/screen_capture.h"
 
 namespace {
 
-using frametest::capture;
+using tptest::capture;
 
 // The box's rectangle is bordered and drawn in 0x70, inside and out.
 void expect_box(const tptest::ScreenShot& s, int top, int left, int bottom, int right) {

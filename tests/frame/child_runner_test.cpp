@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/dos_host_tree.h"
+#include "support/dos_host_tree.h"
 
 namespace {
 

@@ -7,16 +7,18 @@
 #include <string>
 
 #include "frame/reader.h"
-#include "platform/dos_host_tree.h"
-#include "screen_capture.h"
+#include "support/dos_host_tree.h"
+#include "support/reader_state_guard.h"
+#include "support/screen_capture.h"
 
 namespace {
 
-using frametest::capture;
+using tptest::capture;
 
 class SetupMenuTest : public testing::Test {
  protected:
   tptest::DosHostTree t{"setupmenu"};
+  tptest::ReaderStateGuard state;
   void SetUp() override {
     t.dir("u");
     ASSERT_EQ(t.map("C=" + t.root()), 0);
@@ -25,7 +27,7 @@ class SetupMenuTest : public testing::Test {
   }
   // Runs the menu from the group list; the number of keys it read.
   std::size_t run_menu(const std::string& keys) {
-    auto shots = capture(keys, [] { SetupMenu::run(0); });
+    auto shots = capture(keys, [] { SetupMenu::run({}); });
     if (!shots.empty()) {
       const tptest::ScreenShot& s = shots.front();
       EXPECT_EQ(s.text(10, 26, 1), "╔");
@@ -73,7 +75,7 @@ TEST_F(SetupMenuTest, SubjectCompareLength) {
 
 TEST_F(SetupMenuTest, LengthEntryLeftWithEscKeepsTheMenuOpen) {
   reader().setup.subjectCompareLength = 30;
-  auto shots = capture("2<Ctrl-Y>9<Esc><Esc>", [] { SetupMenu::run(0); });
+  auto shots = capture("2<Ctrl-Y>9<Esc><Esc>", [] { SetupMenu::run({}); });
   ASSERT_EQ(shots.size(), 5u);
   const tptest::ScreenShot& entry = shots[1];
   EXPECT_EQ(entry.text(11, 19, 41), "Please enter the subject compare length: ");
@@ -100,7 +102,7 @@ TEST_F(SetupMenuTest, HeaderKeywords) {
 TEST_F(SetupMenuTest, WriteSetupAsksFirst) {
   t.file("u/usertp.cfg", "old");
   reader().setup.subjectCompareLength = 33;
-  auto shots = capture("4N", [] { SetupMenu::run(0); });
+  auto shots = capture("4N", [] { SetupMenu::run({}); });
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_EQ(shots[1].text(12, 24, 32), " Write user config file (Y/N) ? ");
   EXPECT_EQ(tptest::read_file(t.host("u/usertp.cfg")), "old");

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/dos_host_tree.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
+#include "support/dos_host_tree.h"
 
 using namespace std::string_literals;
 

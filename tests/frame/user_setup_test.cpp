@@ -5,22 +5,17 @@
 
 #include <string>
 
-#include "platform/dos_file.h"
-#include "platform/dos_host_tree.h"
-#include "platform/fault_injection.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/fault_injection.h"
+#include "support/dos_host_tree.h"
+#include "support/fault_guard.h"
+#include "support/file_bytes.h"
 
 namespace {
 
-std::string le16(int v) {
-  return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
-
 // A usertp.cfg with the given numbers and keyword slot 2.
 std::string setup_file(int length, int sort, const std::string& slot2 = "SUBJECT") {
-  std::string slots(504, '\0');
-  slots.replace(0, 4, "FROM");
-  slots.replace(42, slot2.size(), slot2);
-  return le16(length) + le16(sort) + slots;
+  return tptest::usertp_cfg(length, sort, {"FROM", slot2});
 }
 
 class UserSetupFile : public testing::Test {
@@ -95,7 +90,7 @@ TEST_F(UserSetupFile, WriteLoadsBackAndHasTheLayout) {
   ASSERT_EQ(s.write_file("c:\\u"), 0);
   std::string data = tptest::read_file(t.host("u/usertp.cfg"));
   ASSERT_EQ(data.size(), 508u);
-  EXPECT_EQ(data.substr(0, 8), le16(30) + le16(2) + "FROM");
+  EXPECT_EQ(data.substr(0, 8), tptest::le16(30) + tptest::le16(2) + "FROM");
   EXPECT_FALSE(dos::file_exists("c:\\u\\usertp.$$$"));
 
   UserSetup back;
@@ -116,9 +111,11 @@ TEST_F(UserSetupFile, FullDiskLeavesTheOldFile) {
   std::string old = setup_file(20, 2);
   t.file("u/usertp.cfg", old);
   UserSetup s;
-  dos::fault::disk_full_after(100);
-  EXPECT_EQ(s.write_file("c:\\u"), -1);
-  dos::fault::clear();
+  {
+    tptest::FaultGuard faults;
+    dos::fault::disk_full_after(100);
+    EXPECT_EQ(s.write_file("c:\\u"), -1);
+  }
   EXPECT_EQ(tptest::read_file(t.host("u/usertp.cfg")), old);
   EXPECT_FALSE(dos::file_exists("c:\\u\\usertp.$$$"));
   EXPECT_EQ(s.write_file("c:\\nodir"), -1);

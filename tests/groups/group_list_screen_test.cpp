@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/file_bytes.h"
 #include "support/fixture_site.h"
 
 namespace {
@@ -13,23 +14,6 @@ namespace {
 using tptest::FixtureSite;
 using tptest::RunResult;
 using tptest::ScreenShot;
-
-// The screen shown while key n (from 1) was awaited.
-const ScreenShot& at_key(const RunResult& r, std::size_t n) {
-  static const ScreenShot empty;
-  return n >= 1 && n <= r.screens.size() ? r.screens[n - 1] : empty;
-}
-
-std::string join_of(const FixtureSite& site) {
-  return tptest::read_file(site.user_dir() + "/join");
-}
-
-int join_lines(const FixtureSite& site) {
-  std::string text = join_of(site);
-  int n = 0;
-  for (char c : text) n += c == '\n';
-  return n;
-}
 
 TEST(GroupListScreenTest, MissingFieldEndsTheStart) {
   FixtureSite site("gl_nowarn");
@@ -49,7 +33,7 @@ TEST(GroupListScreenTest, SortedIgnoringCaseWithHighlightOnFirstNew) {
   site.joinText = "gamma 4\nbeta 0\nalpha 3\n";
   RunResult r = site.run("q", {}, true);
   EXPECT_EQ(r.status, 0);
-  const ScreenShot& s = at_key(r, 1);
+  const ScreenShot& s = r.before_key(1);
   // " Groups " at row 1, column 38 - 5 / 2; each item with a blank either side.
   EXPECT_EQ(s.text(1, 36, 1), "╔") << s.dump();
   EXPECT_EQ(s.text(5, 44, 1), "╝");
@@ -68,9 +52,9 @@ TEST(GroupListScreenTest, NothingNewAsksToQuitAndShowsTheFirstEntry) {
     site.add_group("beta", 5);
     site.joinText = "beta 5\nalpha 3\n";
     RunResult r = site.run(std::string("<Enter>") + answer + "x", {}, true);
-    EXPECT_TRUE(at_key(r, 1).contains("!!! THAT'S ALL NEW NEWS !!!")) << at_key(r, 1).dump();
-    EXPECT_TRUE(at_key(r, 2).contains(" THAT'S ALL NEW NEWS, QUIT NOW (Y/N) ? "));
-    const ScreenShot& list = at_key(r, 3);
+    EXPECT_TRUE(r.before_key(1).contains("!!! THAT'S ALL NEW NEWS !!!")) << r.before_key(1).dump();
+    EXPECT_TRUE(r.before_key(2).contains(" THAT'S ALL NEW NEWS, QUIT NOW (Y/N) ? "));
+    const ScreenShot& list = r.before_key(3);
     EXPECT_EQ(list.text(2, 38, 5), "ALPHA") << list.dump();
     EXPECT_EQ(list.attr(2, 38), 0x70);
     EXPECT_EQ(r.status, 0);
@@ -88,8 +72,8 @@ TEST(GroupListScreenTest, QuitKeysAndDecliningANewJoinFile) {
   site.add_group("alpha", 3);
   site.writeJoin = false;
   RunResult r = site.run("<Enter>n");
-  EXPECT_TRUE(at_key(r, 1).contains("!!! NO JOIN FILE IN USER DIRECTORY !!!"));
-  EXPECT_TRUE(at_key(r, 2).contains(" Insert newsgroups (Y/N) ? "));
+  EXPECT_TRUE(r.before_key(1).contains("!!! NO JOIN FILE IN USER DIRECTORY !!!"));
+  EXPECT_TRUE(r.before_key(2).contains(" Insert newsgroups (Y/N) ? "));
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(std::filesystem::exists(site.user_dir() + "/join"));
 }
@@ -100,10 +84,10 @@ TEST(GroupListScreenTest, UnreadableGroupHasNothingNewAndCannotBeOpened) {
   site.joinText = "secret 0\n";
   // The box of nothing new, "no" to quitting, Enter on the group, its box.
   RunResult r = site.run("<Enter>n<Enter><Enter>q");
-  EXPECT_TRUE(at_key(r, 3).contains("SECRET"));
-  EXPECT_TRUE(at_key(r, 4).contains("!!! GROUP ENTRY NOT FOUND OR NO RIGHT TO READ !!!"))
-      << at_key(r, 4).dump();
-  EXPECT_TRUE(at_key(r, 5).contains("SECRET"));
+  EXPECT_TRUE(r.before_key(3).contains("SECRET"));
+  EXPECT_TRUE(r.before_key(4).contains("!!! GROUP ENTRY NOT FOUND OR NO RIGHT TO READ !!!"))
+      << r.before_key(4).dump();
+  EXPECT_TRUE(r.before_key(5).contains("SECRET"));
   EXPECT_EQ(r.status, 0);
 }
 
@@ -115,8 +99,8 @@ TEST(GroupListScreenTest, MissingGroupsAndLongNames) {
   RunResult r = site.run("<Enter><Enter>q");
   std::string message = "GROUP ENTRY IN DBF NOT FOUND: " + name63;
   message.resize(76);
-  EXPECT_TRUE(at_key(r, 1).contains(message)) << at_key(r, 1).dump();
-  const ScreenShot& list = at_key(r, 3);
+  EXPECT_TRUE(r.before_key(1).contains(message)) << r.before_key(1).dump();
+  const ScreenShot& list = r.before_key(3);
   // 62 characters of the name and " *" fill the 64-character slot.
   EXPECT_TRUE(list.contains(std::string(62, 'M') + " *")) << list.dump();
   EXPECT_FALSE(list.contains(std::string(63, 'M')));
@@ -133,15 +117,15 @@ TEST(GroupListScreenTest, RemovingGroups) {
   // highlight on beta. N keeps beta; the dead entry then ignores Enter, K, P,
   // B and Esc; the group missing from the table is removed as well.
   RunResult r = site.run("<Enter>knky<Enter>kpb<Esc><Down>kyq", {}, true);
-  EXPECT_EQ(join_of(site), "# mine\r\nalpha 3\r\n");
-  const ScreenShot& dead = at_key(r, 6);
+  EXPECT_EQ(site.join(), "# mine\r\nalpha 3\r\n");
+  const ScreenShot& dead = r.before_key(6);
   // The menu keeps the width it was built with, so the dead text is clipped
   // at the border.
   EXPECT_TRUE(dead.contains("║ #############║")) << dead.dump();
   for (std::size_t k = 6; k <= 12; ++k) {
-    EXPECT_FALSE(at_key(r, k).contains("Do realy want")) << k;
+    EXPECT_FALSE(r.before_key(k).contains("Do realy want")) << k;
   }
-  EXPECT_TRUE(at_key(r, 13).contains("Group: gone.group")) << at_key(r, 13).dump();
+  EXPECT_TRUE(r.before_key(13).contains("Group: gone.group")) << r.before_key(13).dump();
   EXPECT_EQ(r.status, 0);
 }
 
@@ -153,10 +137,10 @@ TEST(GroupListScreenTest, FailedRewriteKeepsTheOldJoinFile) {
   // join.NEW cannot be created where a directory of that name stands.
   std::filesystem::create_directories(site.user_dir() + "/join.NEW");
   RunResult r = site.run("ky<Enter>q");
-  EXPECT_TRUE(at_key(r, 3).contains("!!! CAN'T CREATE JOIN.NEW IN USER DIRECTORY !!!"))
-      << at_key(r, 3).dump();
-  EXPECT_TRUE(at_key(r, 4).contains(" beta "));
-  EXPECT_EQ(join_of(site), "beta 0\r\n");
+  EXPECT_TRUE(r.before_key(3).contains("!!! CAN'T CREATE JOIN.NEW IN USER DIRECTORY !!!"))
+      << r.before_key(3).dump();
+  EXPECT_TRUE(r.before_key(4).contains(" beta "));
+  EXPECT_EQ(site.join(), "beta 0\r\n");
   EXPECT_EQ(r.status, 0);
 }
 
@@ -168,13 +152,13 @@ TEST(GroupListScreenTest, AddingOneGroupReloadsTheList) {
   site.joinText = "beta 0\n";
   // I, Enter on alpha, Y, E: the list comes back sorted with alpha.
   RunResult r = site.run("i<Enter>yeq", {}, true);
-  const ScreenShot& insert = at_key(r, 2);
+  const ScreenShot& insert = r.before_key(2);
   EXPECT_TRUE(insert.contains(" Insert groups ")) << insert.dump();
   EXPECT_TRUE(insert.contains("alpha"));
   EXPECT_FALSE(insert.contains("gamma"));  // may not be read
-  EXPECT_TRUE(at_key(r, 3).contains("Group: alpha"));
-  EXPECT_EQ(join_of(site), "beta 0\r\nalpha 0\r\n");
-  const ScreenShot& list = at_key(r, 5);
+  EXPECT_TRUE(r.before_key(3).contains("Group: alpha"));
+  EXPECT_EQ(site.join(), "beta 0\r\nalpha 0\r\n");
+  const ScreenShot& list = r.before_key(5);
   EXPECT_TRUE(list.contains(" alpha ")) << list.dump();
   EXPECT_TRUE(list.contains(" beta "));
   EXPECT_EQ(r.status, 0);
@@ -192,7 +176,7 @@ TEST(GroupListScreenTest, InsertPagesThroughThirtyCandidates) {
   // End + Enter + Y adds g30, N shows the 8-page less g30, E, Q.
   RunResult r = site.run("<Enter>ynntn<End><Enter>yneq");
   auto shows = [&](std::size_t key, int from, int to) {
-    const ScreenShot& s = at_key(r, key);
+    const ScreenShot& s = r.before_key(key);
     for (int i = 1; i <= 30; ++i) {
       char name[8];
       std::snprintf(name, sizeof name, "g%02d", i);
@@ -205,7 +189,7 @@ TEST(GroupListScreenTest, InsertPagesThroughThirtyCandidates) {
   shows(6, 1, 22);
   shows(7, 23, 30);
   shows(11, 23, 29);
-  EXPECT_EQ(join_of(site), "g30 0\r\n");
+  EXPECT_EQ(site.join(), "g30 0\r\n");
   EXPECT_EQ(r.status, 0);
 }
 
@@ -223,9 +207,9 @@ TEST(GroupListScreenTest, InsertAllAddsEveryOfferedGroup) {
   }
   site.joinText = join;
   RunResult r = site.run("iayq");
-  EXPECT_TRUE(at_key(r, 3).contains(" Do realy want to insert all groups (Y/N) ? "));
-  EXPECT_EQ(join_lines(site), 98);
-  EXPECT_EQ(join_of(site).find("h010"), std::string::npos);
+  EXPECT_TRUE(r.before_key(3).contains(" Do realy want to insert all groups (Y/N) ? "));
+  EXPECT_EQ(tptest::count_lines(site.join()), 98);
+  EXPECT_EQ(site.join().find("h010"), std::string::npos);
   EXPECT_EQ(r.status, 0);
 }
 
@@ -239,7 +223,7 @@ TEST(GroupListScreenTest, AddingAGroupKeepsTheListHighlightIndex) {
   // Down to delta (index 1), I, Enter on alpha (the insert screen's item 0),
   // Y, E: the reloaded list keeps index 1, which now holds beta.
   RunResult r = site.run("<Down>i<Enter>yeq", {}, true);
-  const ScreenShot& list = at_key(r, 6);
+  const ScreenShot& list = r.before_key(6);
   EXPECT_EQ(list.text(2, 38, 5), "alpha") << list.dump();
   EXPECT_EQ(list.attr(3, 38), 0x70) << list.dump();
   EXPECT_EQ(list.text(3, 38, 4), "beta");

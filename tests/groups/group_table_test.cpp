@@ -5,17 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "frame/reader.h"
-#include "groups_test_site.h"
+#include "support/groups_site.h"
+#include "support/reader_state_guard.h"
 
 namespace {
 
-using groupstest::group;
-using groupstest::TestSite;
+using tptest::group_spec;
+using tptest::GroupsSite;
 
 TEST(GroupTableTest, FindsExactNamesAndAliases) {
-  TestSite site("table_find");
-  ASSERT_NO_FATAL_FAILURE(site.open_table(
-      {group("rec.music.misc", 10), group("rec.music", 20), group("comp.real", 30, "alt.other")}));
+  GroupsSite site("table_find");
+  ASSERT_NO_FATAL_FAILURE(
+      site.open_table({group_spec("rec.music.misc", 10), group_spec("rec.music", 20),
+                       group_spec("comp.real", 30, "alt.other")}));
   GroupTable& table = group_table();
   struct Case {
     std::string name;
@@ -57,9 +59,10 @@ TEST(GroupTableTest, RightsRule) {
       {"0", "", "", 1, 0, -1},    {"", "", "50", 0, 50, 1}, {"", "", "50", 0, 49, -1},
       {"3", "", "50", 3, 49, -1}, {"", "", "-5", 0, -5, 1},
   };
+  tptest::ReaderStateGuard state;
   for (const Case& c : cases) {
-    TestSite site("table_rights");
-    tables::GroupSpec g = group("r.g", 1);
+    GroupsSite site("table_rights");
+    tables::GroupSpec g = group_spec("r.g", 1);
     g.group[0] = c.group1;
     g.group[1] = c.group2;
     g.read = c.read;
@@ -72,14 +75,13 @@ TEST(GroupTableTest, RightsRule) {
     EXPECT_EQ(table.may_read(), c.expected) << c.group1 << "/" << c.group2 << "/" << c.read;
     EXPECT_EQ(table.may_post(), c.expected);
   }
-  reader().user = UserIdentity{};
 }
 
 TEST(GroupTableTest, WalksInNameOrderAndTrimsTexts) {
-  TestSite site("table_walk");
-  tables::GroupSpec b = group("b.group", 1);
+  GroupsSite site("table_walk");
+  tables::GroupSpec b = group_spec("b.group", 1);
   b.mod = "moderator@example.org   ";
-  ASSERT_NO_FATAL_FAILURE(site.open_table({group("c.group", 1), b, group("a.group", 1)}));
+  ASSERT_NO_FATAL_FAILURE(site.open_table({group_spec("c.group", 1), b, group_spec("a.group", 1)}));
   GroupTable& table = group_table();
   table.select_name_index();
   ASSERT_EQ(table.first(), 0);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "groups_test_site.h"
+#include "support/groups_site.h"
 
 namespace {
 
-using groupstest::TestSite;
+using tptest::GroupsSite;
 
 const std::string kName70(70, 'n');
 
@@ -47,7 +47,7 @@ TEST(JoinFileTest, ListLoaderReadsNamesAndMarks) {
       {"a", false, "", 0},
   };
   for (const Case& c : cases) {
-    TestSite site("join_loader");
+    GroupsSite site("join_loader");
     site.write_join(c.line);
     std::vector<JoinEntry> entries;
     ASSERT_EQ(JoinFile::read_entries(10, entries), 0);
@@ -62,7 +62,7 @@ TEST(JoinFileTest, ListLoaderReadsNamesAndMarks) {
 }
 
 TEST(JoinFileTest, ListLoaderStopsAtMaxCount) {
-  TestSite site("join_max");
+  GroupsSite site("join_max");
   site.write_join("g.one 1\r\ng.two 2\r\ng.three 3\r\n");
   std::vector<JoinEntry> entries;
   ASSERT_EQ(JoinFile::read_entries(2, entries), 0);
@@ -91,7 +91,7 @@ TEST(JoinFileTest, CurrentGroupLookup) {
       {"x.y 70000\r\n", "X.Y", "", JoinFile::Match::Name, 70000},
   };
   for (const Case& c : cases) {
-    TestSite site("join_lookup");
+    GroupsSite site("join_lookup");
     site.write_join(c.file);
     JoinFile::Match match = JoinFile::Match::None;
     int32_t mark = -5;
@@ -102,7 +102,7 @@ TEST(JoinFileTest, CurrentGroupLookup) {
 }
 
 TEST(JoinFileTest, MembershipTest) {
-  TestSite site("join_contains");
+  GroupsSite site("join_contains");
   site.write_join("# rec.comment\r\nrec.music.misc 5\r\nComp.Sys\t3\r\nalt.x   \r\n");
   struct Case {
     std::string name, alias;
@@ -119,7 +119,7 @@ TEST(JoinFileTest, MembershipTest) {
 }
 
 TEST(JoinFileTest, AppendWritesLowerCaseWithMarkZero) {
-  TestSite site("join_append");
+  GroupsSite site("join_append");
   site.write_join("old.group 4\r\n");
   ASSERT_EQ(JoinFile::append("COMP.New.Group"), 0);
   EXPECT_EQ(site.join_bytes(), "old.group 4\r\ncomp.new.group 0\r\n");
@@ -145,7 +145,7 @@ TEST(JoinFileTest, LongLinesAreOneLine) {
   // The tails begin at character 300, where a 299-character read would cut.
   const std::string comment = "#" + std::string(298, 'c') + "rec.music 3\r\n";
   const std::string group = "comp.long 5" + std::string(288, ' ') + "phantom.grp 7\r\n";
-  TestSite site("join_long");
+  GroupsSite site("join_long");
   site.write_join(comment + group + "rec.music 1\r\n");
   std::vector<JoinEntry> entries;
   ASSERT_EQ(JoinFile::read_entries(10, entries), 0);
@@ -187,13 +187,13 @@ TEST(JoinFileTest, BytesBehindACtrlZAreKept) {
       {"append", [] { return JoinFile::append("New.Grp"); }, head + "new.grp 0\r\n" + tail},
   };
   for (const Case& c : cases) {
-    TestSite site("join_ctrlz");
+    GroupsSite site("join_ctrlz");
     site.write_join(head + tail);
     ASSERT_EQ(c.change(), 0) << c.what;
     EXPECT_EQ(site.join_bytes(), c.after) << c.what;
   }
   // A last text line without its line end before the Ctrl-Z.
-  TestSite site("join_ctrlz_open");
+  GroupsSite site("join_ctrlz_open");
   site.write_join(
       "a.b 1\x1a"
       "c.d 2\r\n");
@@ -215,7 +215,7 @@ TEST(JoinFileTest, MarksBeyondThirtyTwoBitsAreHeldAtTheTop) {
       {"-5", 5},
   };
   for (const auto& [text, expected] : cases) {
-    TestSite site("join_clamp");
+    GroupsSite site("join_clamp");
     site.write_join("big.group " + text + "\r\n");
     std::vector<JoinEntry> entries;
     ASSERT_EQ(JoinFile::read_entries(5, entries), 0);
@@ -256,7 +256,7 @@ TEST(JoinFileTest, RewriteActions) {
        std::string(400, 'z') + "\r\n"},
   };
   for (const Case& c : cases) {
-    TestSite site("join_rewrite");
+    GroupsSite site("join_rewrite");
     site.write_join(c.before);
     ASSERT_EQ(JoinFile::rewrite(c.name, c.action, c.mark), 0) << c.before;
     EXPECT_EQ(site.join_bytes(), c.after) << c.before;
@@ -265,7 +265,7 @@ TEST(JoinFileTest, RewriteActions) {
 }
 
 TEST(JoinFileTest, MarkBeyondSixteenBitsReadsBack) {
-  TestSite site("join_bigmark");
+  GroupsSite site("join_bigmark");
   site.write_join("big.group 1\r\n");
   ASSERT_EQ(JoinFile::rewrite("BIG.GROUP", JoinFile::Action::SetMark, 70000), 0);
   std::vector<JoinEntry> entries;

@@ -7,18 +7,18 @@
 #include <string>
 
 #include "groups/join_file.h"
-#include "groups_test_site.h"
-#include "platform/fault_injection.h"
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
+#include "platform/dos/fault_injection.h"
+#include "platform/terminal/terminal.h"
+#include "support/fault_guard.h"
+#include "support/groups_site.h"
 #include "support/run_reader.h"
 
 namespace {
 
-using groupstest::TestSite;
+using tptest::GroupsSite;
 
 // The boxes of the failed rewrites take their keys from a script.
-void script_keys(const TestSite& site) {
+void script_keys(const GroupsSite& site) {
   std::string keys(200, ' ');
   tptest::write_file(site.root + "/keys", keys);
   setenv("TIDEPOOL_KEYS", (site.root + "/keys").c_str(), 1);
@@ -29,7 +29,8 @@ void script_keys(const TestSite& site) {
 TEST(JoinRewriteFaultTest, EveryInterruptionKeepsOneCompleteFile) {
   const std::string before = "# mine\r\nrec.music 3\r\nrec.music.misc 5\r\ncomp.x 12\r\n";
   const std::string after = "# mine\r\nrec.music 70000\r\nrec.music.misc 5\r\ncomp.x 12\r\n";
-  TestSite site("join_faults");
+  GroupsSite site("join_faults");
+  tptest::FaultGuard faults;
   ASSERT_NO_FATAL_FAILURE(script_keys(site));
 
   auto check = [&](const std::string& what) {
@@ -78,7 +79,8 @@ TEST(JoinRewriteFaultTest, EveryInterruptionKeepsOneCompleteFile) {
 TEST(JoinRewriteFaultTest, AppendOnAFullDiskLeavesTheFileAsItWas) {
   const std::string before = "# mine\r\ncomp.x 12\r\n";
   const std::string after = before + "news.announce 0\r\n";
-  TestSite site("join_append_full");
+  GroupsSite site("join_append_full");
+  tptest::FaultGuard faults;
   ASSERT_NO_FATAL_FAILURE(script_keys(site));
   // Every box shown lands in the screen log before its key is read.
   const std::string log = site.root + "/screen.log";
@@ -108,7 +110,7 @@ TEST(JoinRewriteFaultTest, AppendOnAFullDiskLeavesTheFileAsItWas) {
 // join.NEW is made afresh: a name left there, even a link, is never written
 // through.
 TEST(JoinRewriteFaultTest, LeftOverJoinNewIsNeverWrittenThrough) {
-  TestSite site("join_new_link");
+  GroupsSite site("join_new_link");
   ASSERT_NO_FATAL_FAILURE(script_keys(site));
   site.write_join("rec.music 3\r\n");
   tptest::write_file(site.root + "/victim", "keep me");

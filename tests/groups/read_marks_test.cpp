@@ -1,40 +1,27 @@
-// Saving the read mark of the current group from the marks of a page.
+// Saving the read mark of the current group from the newest article read.
 #include "groups/read_marks.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
-#include "articles/article_list.h"
-#include "groups/current_group.h"
+#include "frame/current_group.h"
 #include "groups/group_list.h"
-#include "groups_test_site.h"
+#include "support/groups_site.h"
+#include "support/reader_state_guard.h"
 
 namespace {
 
-using groupstest::group;
-using groupstest::TestSite;
+using tptest::group_spec;
+using tptest::GroupsSite;
 
-// Page lines for articles first..last, those in `read` marked "R".
-int fill_page(int first, int last, const std::vector<int>& read) {
-  ArticleList& list = article_list();
-  EXPECT_TRUE(list.allocate(20));
-  int n = 0;
-  for (int number = first; number <= last; ++number, ++n) {
-    ArticleLine& line = list.line(n);
-    std::memset(line.text, ' ', ArticleLine::kSize - 1);
-    line.text[ArticleLine::kSize - 1] = '\0';
-    char head[16];
-    std::snprintf(head, sizeof head, "%08d.", number);
-    std::memcpy(line.text, head, 9);
-    for (int r : read) {
-      if (r == number)
-        line.text[ArticleLine::kReadMark] = 'R';
-    }
-  }
-  return n;
+// The newest of the articles read, none when the list is empty.
+std::optional<int32_t> newest(const std::vector<int>& read) {
+  if (read.empty())
+    return std::nullopt;
+  return *std::max_element(read.begin(), read.end());
 }
 
 TEST(ReadMarksTest, SavesTheNewestReadArticle) {
@@ -52,9 +39,11 @@ TEST(ReadMarksTest, SavesTheNewestReadArticle) {
       {1, 110, {}, before, "rec.x"},
       {0, 110, {103, 107}, before, "REC.X"},
   };
+  tptest::ReaderStateGuard state;
   for (const Case& c : cases) {
-    TestSite site("marks");
-    ASSERT_NO_FATAL_FAILURE(site.open_table({group("rec.x", c.high), group("other.y", 9)}));
+    GroupsSite site("marks");
+    ASSERT_NO_FATAL_FAILURE(
+        site.open_table({group_spec("rec.x", c.high), group_spec("other.y", 9)}));
     site.write_join(before);
     GroupList& list = group_list();
     ASSERT_TRUE(list.allocate(5));
@@ -63,16 +52,16 @@ TEST(ReadMarksTest, SavesTheNewestReadArticle) {
     current_group().name = "REC.X";
     current_group().index = 0;
     show_new() = c.showNew;
-    ReadMarks::save(fill_page(101, 110, c.read));
+    ReadMarks::save(newest(c.read));
     EXPECT_EQ(site.join_bytes(), c.joinAfter) << c.high;
     EXPECT_EQ(list.entry(0), c.entryAfter) << c.high;
   }
-  show_new() = 1;
 }
 
 TEST(ReadMarksTest, GroupJoinedUnderItsAliasKeepsTheAliasLine) {
-  TestSite site("marks_alias");
-  ASSERT_NO_FATAL_FAILURE(site.open_table({group("real.name", 50, "old.name")}));
+  GroupsSite site("marks_alias");
+  tptest::ReaderStateGuard state;
+  ASSERT_NO_FATAL_FAILURE(site.open_table({group_spec("real.name", 50, "old.name")}));
   site.write_join("old.name 1\r\n");
   GroupList& list = group_list();
   ASSERT_TRUE(list.allocate(5));
@@ -81,7 +70,7 @@ TEST(ReadMarksTest, GroupJoinedUnderItsAliasKeepsTheAliasLine) {
   current_group().name = "OLD.NAME";
   current_group().index = 0;
   show_new() = 1;
-  ReadMarks::save(fill_page(1, 3, {2}));
+  ReadMarks::save(2);
   EXPECT_EQ(site.join_bytes(), "old.name 2\r\n");
 }
 

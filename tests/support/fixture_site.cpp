@@ -4,24 +4,18 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/file_bytes.h"
+
 namespace fs = std::filesystem;
 
 namespace tptest {
 namespace {
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::string slashes_of(const std::string& name) {
   std::string out = name;
   for (char& c : out) {
-    if (c == '.') c = '/';
+    if (c == '.')
+      c = '/';
   }
   return out;
 }
@@ -30,8 +24,15 @@ std::string slashes_of(const std::string& name) {
 
 FixtureSite::FixtureSite(const std::string& tag) {
   root = make_scratch_dir(tag);
-  config = {"c:\\waffle\\system", "c:\\bin\\view", "c:\\bin\\edit", "0",
-            "c:\\bin\\uuencode", "c:\\bin\\uudecode", "50", "20", "100"};
+  config = {"c:\\waffle\\system",
+            "c:\\bin\\view",
+            "c:\\bin\\edit",
+            "0",
+            "c:\\bin\\uuencode",
+            "c:\\bin\\uudecode",
+            "50",
+            "20",
+            "100"};
   staticText =
       "node: testnode\n"
       "organ: Test Site\n"
@@ -51,7 +52,8 @@ tables::GroupSpec& FixtureSite::add_group(const std::string& name, long highNum,
   g.highNum = highNum;
   std::string dos = d;
   for (char& c : dos) {
-    if (c == '/') c = '\\';
+    if (c == '/')
+      c = '\\';
   }
   g.dir = "c:\\news\\" + dos;
   fs::create_directories(host("news/" + d));
@@ -63,17 +65,31 @@ void FixtureSite::add_article(const std::string& dirName, long number, const std
   write_file(host("news/" + dirName + "/" + std::to_string(number)), text);
 }
 
-std::string FixtureSite::host(const std::string& rel) const { return root + "/" + rel; }
+std::string FixtureSite::host(const std::string& rel) const {
+  return root + "/" + rel;
+}
 
-std::string FixtureSite::user_dir() const { return host("waffle/user/" + login); }
+std::string FixtureSite::user_dir() const {
+  return host("waffle/user/" + login);
+}
+
+std::string FixtureSite::join() const {
+  return read_file(user_dir() + "/join");
+}
+
+void FixtureSite::write_setup(const std::string& bytes) const {
+  write_file(user_dir() + "/usertp.cfg", bytes);
+}
 
 void FixtureSite::write() {
   std::string cfg;
   for (const auto& line : config) cfg += line + "\r\n";
   write_file(host("tidepool.cfg"), cfg);
-  write_file(host("waffle/system/static"), crlf(staticText));
+  if (writeStatic)
+    write_file(host("waffle/system/static"), crlf(staticText));
   std::string err;
-  if (tables::write_group_tables(host("waffle/bin"), groups, tableOptions, err) != 0) {
+  if (writeTables &&
+      tables::write_group_tables(host("waffle/bin"), groups, tableOptions, err) != 0) {
     throw std::runtime_error("table builder: " + err);
   }
   fs::create_directories(user_dir());

@@ -22,10 +22,13 @@ class FixtureSite {
   // The nine configuration lines (without line ends); written to
   // c:\tidepool.cfg with CR LF after each.
   std::vector<std::string> config;
-  // Text of c:\waffle\system\static (LF line ends, written as CR LF).
+  // Text of c:\waffle\system\static (LF line ends, written as CR LF); not
+  // written at all when writeStatic is false.
   std::string staticText;
-  // The group table; written to c:\waffle\bin.
+  bool writeStatic = true;
+  // The group table; written to c:\waffle\bin unless writeTables is false.
   std::vector<tables::GroupSpec> groups;
+  bool writeTables = true;
   tables::TableOptions tableOptions;
   // The join file of the caller (LF line ends, written as CR LF); not
   // written at all when writeJoin is false.
@@ -45,6 +48,10 @@ class FixtureSite {
   // Host path below root of a DOS-style relative path ("waffle/user/guest/join").
   std::string host(const std::string& rel) const;
   std::string user_dir() const;  // host path of the caller's directory
+  // The caller's join file as it is on disk.
+  std::string join() const;
+  // Writes the caller's usertp.cfg (see usertp_cfg).
+  void write_setup(const std::string& bytes) const;
 
   // Writes everything.
   void write();

@@ -2,6 +2,7 @@
 #include "support/run_reader.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,22 +75,27 @@ std::atomic<int> scratchCounter{0};
 }  // namespace
 
 std::string ScreenShot::text(int row, int col, int len) const {
-  if (row < 0 || row >= static_cast<int>(rows.size())) return "";
+  if (row < 0 || row >= static_cast<int>(rows.size()))
+    return "";
   const std::u32string& r = rows[row];
-  if (col >= static_cast<int>(r.size())) return "";
+  if (col >= static_cast<int>(r.size()))
+    return "";
   return u32_to_utf8(len < 0 ? r.substr(col) : r.substr(col, len));
 }
 
 int ScreenShot::attr(int row, int col) const {
-  if (row < 0 || row >= static_cast<int>(attrs.size())) return -1;
+  if (row < 0 || row >= static_cast<int>(attrs.size()))
+    return -1;
   const std::string& a = attrs[row];
-  if (col * 2 + 2 > static_cast<int>(a.size())) return -1;
+  if (col * 2 + 2 > static_cast<int>(a.size()))
+    return -1;
   return std::stoi(a.substr(col * 2, 2), nullptr, 16);
 }
 
 bool ScreenShot::contains(const std::string& utf8) const {
   for (const auto& r : rows) {
-    if (u32_to_utf8(r).find(utf8) != std::string::npos) return true;
+    if (u32_to_utf8(r).find(utf8) != std::string::npos)
+      return true;
   }
   return false;
 }
@@ -100,9 +106,30 @@ std::string ScreenShot::dump() const {
   return out;
 }
 
+const ScreenShot& RunResult::last() const {
+  static const ScreenShot none;
+  if (screens.empty()) {
+    ADD_FAILURE() << "the screen log is empty\n" << err;
+    return none;
+  }
+  return screens.back();
+}
+
+const ScreenShot& RunResult::before_key(int n) const {
+  static const ScreenShot none;
+  const std::string header = "--- key " + std::to_string(n) + " ---";
+  for (const auto& s : screens) {
+    if (s.header == header)
+      return s;
+  }
+  ADD_FAILURE() << "no screen before key " << n << "\n" << err;
+  return none;
+}
+
 const ScreenShot* RunResult::find(const std::string& utf8) const {
   for (const auto& s : screens) {
-    if (s.contains(utf8)) return &s;
+    if (s.contains(utf8))
+      return &s;
   }
   return nullptr;
 }
@@ -112,10 +139,12 @@ std::vector<ScreenShot> parse_screen_log(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("--- ", 0) != 0) continue;
+    if (line.rfind("--- ", 0) != 0)
+      continue;
     ScreenShot shot;
     shot.header = line;
-    if (!std::getline(in, line)) break;
+    if (!std::getline(in, line))
+      break;
     std::sscanf(line.c_str(), "cursor %d %d", &shot.cursorRow, &shot.cursorCol);
     for (int r = 0; r < 25 && std::getline(in, line); ++r) shot.rows.push_back(utf8_to_u32(line));
     // Attribute rows follow when they were asked for: 160 hex digits each.
@@ -153,7 +182,8 @@ std::string read_file(const std::string& hostPath) {
 
 void write_file(const std::string& hostPath, const std::string& data) {
   fs::path p(hostPath);
-  if (p.has_parent_path()) fs::create_directories(p.parent_path());
+  if (p.has_parent_path())
+    fs::create_directories(p.parent_path());
   std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
   out << data;
 }
@@ -169,11 +199,13 @@ RunResult run_reader(const RunOptions& options) {
 
   std::vector<std::string> env;
   for (const char* keep : {"PATH", "HOME", "LANG", "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
+    if (const char* v = std::getenv(keep))
+      env.push_back(std::string(keep) + "=" + v);
   }
   env.push_back("TIDEPOOL_KEYS=" + keysPath);
   env.push_back("TIDEPOOL_SCREEN=" + screenPath);
-  if (options.attrs) env.push_back("TIDEPOOL_SCREEN_ATTRS=1");
+  if (options.attrs)
+    env.push_back("TIDEPOOL_SCREEN_ATTRS=1");
   for (const auto& [k, v] : options.env) env.push_back(k + "=" + v);
 
   std::vector<std::string> argv{TIDEPOOL_BINARY};
@@ -187,7 +219,8 @@ RunResult run_reader(const RunOptions& options) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
+      _exit(126);
     std::vector<char*> cargv, cenv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
@@ -200,7 +233,8 @@ RunResult run_reader(const RunOptions& options) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
   while (true) {
     pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) break;
+    if (r == pid)
+      break;
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);

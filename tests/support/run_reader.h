@@ -31,17 +31,22 @@ struct RunResult {
   std::string err;
   std::vector<ScreenShot> screens;
 
-  const ScreenShot& last() const { return screens.back(); }
+  // The last block (the exit block after a normal end); with an empty log a
+  // failure and an empty screen.
+  const ScreenShot& last() const;
+  // The block written while key n (from 1) was awaited; when there is none a
+  // failure and an empty screen.
+  const ScreenShot& before_key(int n) const;
   // The first screen that contains the text, or nullptr.
   const ScreenShot* find(const std::string& utf8) const;
 };
 
 struct RunOptions {
-  std::vector<std::string> args;          // after the program name
-  std::string keys;                       // key script text
-  std::map<std::string, std::string> env; // added to a clean environment
-  std::string cwd;                        // host directory to start in
-  bool attrs = false;                     // log attributes too
+  std::vector<std::string> args;           // after the program name
+  std::string keys;                        // key script text
+  std::map<std::string, std::string> env;  // added to a clean environment
+  std::string cwd;                         // host directory to start in
+  bool attrs = false;                      // log attributes too
   int timeoutSeconds = 60;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbase_table.h"
+#include "platform/dbase/dbase_table.h"
 #include "support/run_reader.h"
 #include "table_builder/group_tables.h"
 

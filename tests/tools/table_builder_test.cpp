@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbase_table.h"
+#include "platform/dbase/dbase_table.h"
 #include "support/run_reader.h"
 #include "table_builder/dbf_writer.h"
 #include "table_builder/group_tables.h"

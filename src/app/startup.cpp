@@ -1,0 +1,150 @@
+// Start-up in its two phases, the main loop and the end of the run.
+#include "app/startup.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/main_loop.h"
+#include "articles/article_list.h"
+#include "frame/child_runner.h"
+#include "frame/command_line.h"
+#include "frame/config_file.h"
+#include "frame/exit_reader.h"
+#include "frame/message_box.h"
+#include "frame/reader.h"
+#include "frame/text_utils.h"
+#include "frame/usage_text.h"
+#include "groups/group_list.h"
+#include "groups/group_table.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/environment.h"
+#include "platform/dos/memory.h"
+#include "platform/dos/process.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/window.h"
+#include "platform/terminal/terminal.h"
+
+namespace {
+
+// Free memory the reader needs beside its two lists.
+constexpr long kMinFreeMemory = 120000;
+constexpr std::size_t kUserDirRoom = 119;
+
+// A console-phase failure: the message and two line ends, then the end.
+[[noreturn]] void fail(std::FILE* stream, const std::string& message) {
+  std::fprintf(stream, "%s\n\n", message.c_str());
+  proc::end_process(-2);
+}
+
+void write_banner() {
+  std::fprintf(stderr,
+               "\n********** TIDEPOOL, a newsreader for Waffle, version %1.2f **********\n\n",
+               kReaderVersion);
+}
+
+std::string command_interpreter() {
+  std::string value;
+  if (!dos::get_env("COMSPEC", value))
+    value = "c:\\command.com";
+  trim_to(value, 140);
+  strip_leading_spaces(value);
+  return value;
+}
+
+void console_phase(int argc, char** argv, Reader& r) {
+  std::string err;
+  if (kit::init_input(err) != 0)
+    fail(stderr, err);
+
+  // Step 1 (the defaults) is the records' own initial state.
+  dos::set_env("TZ", "MEZ0");
+  r.config.commandInterpreter = command_interpreter();
+  write_banner();
+  if (dos::init_drives(err) != 0)
+    fail(stderr, err);
+
+  if (!argument_count_ok(argc)) {
+    write_usage();
+    proc::end_process(-2);
+  }
+  err = check_login_name(argv[2]);
+  if (!err.empty())
+    fail(stderr, err);
+
+  std::string message;
+  if (read_config_file(argv[1], r.config, message) != 0)
+    fail(stderr, message);
+  fill_identity(argc, argv, r.user);
+  if (check_config_values(r.config, message) != 0)
+    fail(stderr, message);
+  if (check_capacities(r.config, message) != 0)
+    fail(stdout, message);
+
+  const char* memoryMessage = "!!! MEMORY OVERFLOW ERROR !!!";
+  if (!article_list().allocate(r.config.maxNewsPerPage))
+    fail(stderr, memoryMessage);
+  if (!group_list().allocate(r.config.maxGroups)) {
+    article_list().release();
+    fail(stderr, memoryMessage);
+  }
+  if (dos::free_memory() < kMinFreeMemory) {
+    article_list().release();
+    group_list().release();
+    fail(stderr, memoryMessage);
+  }
+}
+
+// Runs on every way out once the screen is up, before the terminal's own
+// hook restores the terminal and writes the last screen-log block.
+void release_at_exit(int) {
+  group_list().release();
+  article_list().release();
+  group_table().table().unlock();
+  group_table().close();
+  kit::base_window().make_current();
+  kit::set_cursor(23, 0);
+}
+
+void screen_phase(Reader& r) {
+  std::string err;
+  if (kit::start_screen(err) != 0) {
+    article_list().release();
+    group_list().release();
+    fail(stderr, err);
+  }
+  proc::add_exit_hook(release_at_exit);
+  kit::clear_screen(7);
+  kit::park_cursor();
+
+  r.site.load(r.config.systemDir);
+  r.user.userDir = r.site.userRoot + "\\" + r.user.loginName;
+  if (r.user.userDir.size() > kUserDirRoom) {
+    MessageBox::show("!!! USER DIRECTORY ENTRY IN STATIC FILE NOT CORRECT !!!");
+    exit_reader(-1);
+  }
+  r.setup.load(r.user.userDir);
+  group_table().set_paths(r.config.binDir);
+  ChildRunner::init(r.config.binDir, 255);
+  group_table().open();
+
+  r.startDir = dos::current_dir();
+  r.startDrive = dos::current_drive();
+  group_list().state = 0;
+  r.groupDir = ".";
+}
+
+}  // namespace
+
+void reader_main(int argc, char** argv) {
+  Reader& r = reader();
+  console_phase(argc, argv, r);
+  screen_phase(r);
+
+  if (run_main_loop(reader_screens()) != 0)
+    exit_reader(-2);
+
+  dos::select_drive(r.startDrive);
+  dos::change_dir(r.startDir);
+  std::fputs("\n", stdout);
+  exit_reader(0);
+}

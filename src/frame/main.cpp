@@ -1,6 +1,0 @@
-// The entry point of the tidepool executable.
-#include "frame/startup.h"
-
-int main(int argc, char** argv) {
-  reader_main(argc, argv);
-}

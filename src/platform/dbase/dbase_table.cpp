@@ -1,0 +1,228 @@
+// The dBASE table layer: one table with its NDX indexes, walked in index or
+// record order. Records marked deleted and index entries that name no record
+// of the table are passed over by every seek and walk: a deleted record is no
+// longer part of the table's content.
+#include "platform/dbase/dbase_table.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/dbase/dbf_file.h"
+#include "platform/dbase/ndx_index.h"
+#include "platform/dos/drives.h"
+
+namespace dbase {
+namespace {
+
+constexpr size_t kMaxText = 256;
+constexpr int kSeekFound = 0;
+constexpr int kSeekAfter = 2;
+constexpr int kSeekEnd = 3;
+
+}  // namespace
+
+struct Table::Impl {
+  DbfFile dbf;
+  std::vector<std::unique_ptr<NdxIndex>> indexes;
+  int selected = -1;
+  long recno = 0;
+  std::string record;
+  bool atEof = true;
+  // Whether the selected index's cursor sits on the current record.
+  bool located = false;
+
+  NdxIndex* index() {
+    return selected < 0 ? nullptr : indexes[static_cast<size_t>(selected)].get();
+  }
+
+  void unset() {
+    recno = 0;
+    record.clear();
+    atEof = true;
+    located = false;
+  }
+
+  // Makes rec current when it is a live record.
+  bool load(long rec) {
+    std::string buf;
+    if (dbf.read_record(rec, buf) != 0 || buf.empty() || buf[0] == '*')
+      return false;
+    record = std::move(buf);
+    recno = rec;
+    atEof = false;
+    return true;
+  }
+
+  // Carries an index move on until it rests on a live record.
+  int settle(NdxIndex& idx, int r, bool forward) {
+    while (r == 0) {
+      if (load(idx.current_recno())) {
+        located = true;
+        return 0;
+      }
+      r = forward ? idx.next() : idx.prev();
+    }
+    unset();
+    return r;
+  }
+
+  // The selected index's key of the current record, when its expression is
+  // a plain field name; empty otherwise.
+  std::string current_key(const NdxIndex& idx) const {
+    const DbfField* f = dbf.field_at(dbf.field(idx.expression()));
+    if (f == nullptr || idx.key_type() != 0)
+      return {};
+    std::string key = record.substr(static_cast<size_t>(f->offset), static_cast<size_t>(f->length));
+    key.resize(static_cast<size_t>(idx.key_length()), ' ');
+    return key;
+  }
+
+  int walk_records(long from, long step) {
+    for (long rec = from; rec >= 1 && rec <= dbf.record_count(); rec += step) {
+      if (load(rec))
+        return 0;
+    }
+    unset();
+    return 1;
+  }
+};
+
+Table::Table() : impl_(std::make_unique<Impl>()) {}
+Table::~Table() = default;
+
+int Table::open(const std::string& path) {
+  close();
+  std::string host = dos::resolve(path + ".DBF");
+  if (host.empty() || impl_->dbf.open(host) != 0)
+    return -1;
+  return 0;
+}
+
+int Table::open_index(const std::string& path) {
+  if (!is_open())
+    return -1;
+  std::string host = dos::resolve(path + ".NDX");
+  auto idx = std::make_unique<NdxIndex>();
+  if (host.empty() || idx->open(host) != 0)
+    return -1;
+  impl_->indexes.push_back(std::move(idx));
+  if (impl_->selected < 0)
+    impl_->selected = 0;
+  return static_cast<int>(impl_->indexes.size()) - 1;
+}
+
+void Table::close() {
+  impl_->indexes.clear();
+  impl_->dbf.close();
+  impl_->selected = -1;
+  impl_->unset();
+}
+
+bool Table::is_open() const {
+  return impl_->dbf.is_open();
+}
+
+int Table::select_index(int handle) {
+  if (handle < 0 || handle >= static_cast<int>(impl_->indexes.size()))
+    return -1;
+  impl_->selected = handle;
+  impl_->located = false;
+  return 0;
+}
+
+std::string Table::index_expression(int handle) const {
+  if (handle < 0 || handle >= static_cast<int>(impl_->indexes.size()))
+    return "";
+  return impl_->indexes[static_cast<size_t>(handle)]->expression();
+}
+
+int Table::field(std::string_view name) const {
+  return impl_->dbf.field(name);
+}
+
+std::string Table::text(int field) const {
+  const DbfField* f = impl_->dbf.field_at(field);
+  if (f == nullptr || impl_->atEof || impl_->recno == 0)
+    return "";
+  size_t len = std::min(static_cast<size_t>(f->length), kMaxText);
+  return impl_->record.substr(static_cast<size_t>(f->offset), len);
+}
+
+int Table::seek(std::string_view key) {
+  NdxIndex* idx = impl_->index();
+  if (!is_open() || idx == nullptr || idx->key_type() != 0)
+    return -1;
+  std::string_view want = key.substr(0, static_cast<size_t>(idx->key_length()));
+  int r = impl_->settle(*idx, idx->seek(want), true);
+  if (r < 0)
+    return -1;
+  if (r > 0)
+    return kSeekEnd;
+  std::string_view got = idx->current_key().substr(0, want.size());
+  return got == want ? kSeekFound : kSeekAfter;
+}
+
+int Table::first() {
+  if (!is_open())
+    return -1;
+  NdxIndex* idx = impl_->index();
+  if (idx == nullptr) {
+    impl_->walk_records(1, 1);
+    return 0;
+  }
+  return impl_->settle(*idx, idx->first(), true) < 0 ? -1 : 0;
+}
+
+int Table::last() {
+  if (!is_open())
+    return -1;
+  NdxIndex* idx = impl_->index();
+  if (idx == nullptr) {
+    impl_->walk_records(impl_->dbf.record_count(), -1);
+    return 0;
+  }
+  return impl_->settle(*idx, idx->last(), false) < 0 ? -1 : 0;
+}
+
+int Table::skip() {
+  if (!is_open() || impl_->atEof || impl_->recno == 0)
+    return 1;
+  NdxIndex* idx = impl_->index();
+  if (idx == nullptr)
+    return impl_->walk_records(impl_->recno + 1, 1);
+  if (!impl_->located) {
+    int r = idx->find_record(impl_->current_key(*idx), impl_->recno);
+    if (r != 0) {
+      // The record is not in this index, so it has no place in its order.
+      impl_->unset();
+      return r < 0 ? -1 : 1;
+    }
+    impl_->located = true;
+  }
+  int r = impl_->settle(*idx, idx->next(), true);
+  return r < 0 ? -1 : r;
+}
+
+bool Table::eof() const {
+  return impl_->atEof;
+}
+
+long Table::recno() const {
+  return impl_->atEof ? 0 : impl_->recno;
+}
+
+int Table::go(long recno) {
+  if (!is_open())
+    return -1;
+  // load() changes nothing when it fails, so a failed go keeps the position.
+  if (!impl_->load(recno))
+    return -1;
+  impl_->located = false;
+  return 0;
+}
+
+long Table::record_count() const {
+  return impl_->dbf.record_count();
+}
+
+}  // namespace dbase

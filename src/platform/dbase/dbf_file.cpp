@@ -1,0 +1,104 @@
+// Reads and checks a dBASE III table header; records are read on demand.
+#include "platform/dbase/dbf_file.h"
+
+#include <algorithm>
+
+#include "platform/dbase/dbf_bytes.h"
+#include "platform/dos/ascii_case.h"
+
+namespace dbase {
+namespace {
+
+constexpr long kHeaderFixed = 32;
+constexpr long kDescriptor = 32;
+constexpr unsigned char kHeaderEnd = 0x0D;
+
+}  // namespace
+
+int DbfFile::open(const std::string& hostPath) {
+  close();
+  if (file_.open(hostPath) != 0)
+    return -1;
+  auto fail = [this] {
+    close();
+    return -1;
+  };
+  unsigned char head[kHeaderFixed];
+  if (!file_.read_at(0, head, kHeaderFixed))
+    return fail();
+  long count = static_cast<long>(get_u32(head + 4));
+  headerLength_ = get_u16(head + 8);
+  recordLength_ = get_u16(head + 10);
+  if (headerLength_ < kHeaderFixed + 1 || headerLength_ > file_.size() || recordLength_ < 1) {
+    return fail();
+  }
+  std::string header(static_cast<size_t>(headerLength_), '\0');
+  if (!file_.read_at(0, header.data(), headerLength_))
+    return fail();
+
+  // Descriptors run until the 0x0D that ends them, all inside the header.
+  long pos = kHeaderFixed;
+  long sum = 1;
+  bool ended = false;
+  while (pos < headerLength_) {
+    if (static_cast<unsigned char>(header[static_cast<size_t>(pos)]) == kHeaderEnd) {
+      ended = true;
+      break;
+    }
+    if (pos + kDescriptor > headerLength_)
+      break;
+    const auto* d = reinterpret_cast<const unsigned char*>(header.data() + pos);
+    DbfField f;
+    size_t n = 0;
+    while (n < 11 && d[n] != 0) ++n;
+    f.name.assign(reinterpret_cast<const char*>(d), n);
+    f.type = static_cast<char>(d[11]);
+    f.length = d[16];
+    f.decimals = d[17];
+    f.offset = static_cast<int>(sum);
+    sum += f.length;
+    fields_.push_back(std::move(f));
+    pos += kDescriptor;
+  }
+  if (!ended || fields_.empty() || sum != recordLength_)
+    return fail();
+
+  long present = (file_.size() - headerLength_) / recordLength_;
+  records_ = std::min(count, present);
+  return 0;
+}
+
+void DbfFile::close() {
+  file_.close();
+  fields_.clear();
+  records_ = 0;
+  headerLength_ = 0;
+  recordLength_ = 0;
+}
+
+int DbfFile::field(std::string_view name) const {
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (dos::equal_nocase(fields_[i].name, name))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const DbfField* DbfFile::field_at(int f) const {
+  if (f < 0 || f >= field_count())
+    return nullptr;
+  return &fields_[static_cast<size_t>(f)];
+}
+
+int DbfFile::read_record(long recno, std::string& buf) const {
+  if (!is_open() || recno < 1 || recno > records_)
+    return -1;
+  buf.resize(static_cast<size_t>(recordLength_));
+  if (!file_.read_at(headerLength_ + (recno - 1) * recordLength_, buf.data(), recordLength_)) {
+    buf.clear();
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace dbase

@@ -1,0 +1,256 @@
+// Reads NDX B-trees: header checks, descent for seeks and stack walks.
+#include "platform/dbase/ndx_index.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dbase/dbf_bytes.h"
+
+namespace dbase {
+namespace {
+
+constexpr int kEntriesStart = 4;
+
+}  // namespace
+
+int NdxIndex::open(const std::string& hostPath) {
+  close();
+  if (file_.open(hostPath) != 0)
+    return -1;
+  auto fail = [this] {
+    close();
+    return -1;
+  };
+  unsigned char head[kBlock];
+  if (!file_.read_at(0, head, kBlock))
+    return fail();
+  blocks_ = static_cast<uint32_t>(std::min<long>(file_.size() / kBlock, UINT32_MAX));
+  root_ = get_u32(head);
+  keyLength_ = get_u16(head + 12);
+  keyType_ = get_u16(head + 16);
+  entryLength_ = get_u16(head + 18);
+  if (root_ == 0 || root_ >= blocks_)
+    return fail();
+  if (keyLength_ < 1 || keyLength_ > kMaxKeyLength)
+    return fail();
+  if (entryLength_ < keyLength_ + 8 || kEntriesStart + entryLength_ + 4 > kBlock)
+    return fail();
+  if (keyType_ != 0 && keyType_ != 1)
+    return fail();
+  // Numeric keys are IEEE doubles.
+  if (keyType_ == 1 && keyLength_ != 8)
+    return fail();
+  const char* expr = reinterpret_cast<const char*>(head + 24);
+  expression_.assign(expr, strnlen(expr, kBlock - 24));
+  // The root must at least be a readable node.
+  if (push(root_, false) != 0)
+    return fail();
+  stack_.clear();
+  visited_.clear();
+  return 0;
+}
+
+void NdxIndex::close() {
+  file_.close();
+  stack_.clear();
+  visited_.clear();
+  root_ = blocks_ = 0;
+  keyLength_ = entryLength_ = keyType_ = 0;
+  expression_.clear();
+}
+
+uint32_t NdxIndex::child(const Frame& f, int slot) const {
+  return get_u32(f.data.data() + kEntriesStart + slot * entryLength_);
+}
+
+const unsigned char* NdxIndex::entry(const Frame& f, int slot) const {
+  return f.data.data() + kEntriesStart + slot * entryLength_;
+}
+
+// Reads a block, checks it and puts it on the stack with the slot at its
+// first or last position.
+int NdxIndex::push(uint32_t block, bool atEnd) {
+  if (block == 0 || block >= blocks_ || stack_.size() >= kMaxDepth)
+    return -1;
+  if (!visited_.insert(block).second)
+    return -1;
+  Frame f;
+  f.block = block;
+  if (!file_.read_at(static_cast<long>(block) * kBlock, f.data.data(), kBlock))
+    return -1;
+  f.count = get_u16(f.data.data());
+  if (kEntriesStart + f.count * entryLength_ + 4 > kBlock)
+    return -1;
+  f.leaf = child(f, 0) == 0;
+  if (!f.leaf) {
+    for (int i = 0; i <= f.count; ++i) {
+      uint32_t c = child(f, i);
+      if (c == 0 || c >= blocks_)
+        return -1;
+    }
+  }
+  if (atEnd) {
+    f.slot = f.leaf ? f.count - 1 : f.count;
+  } else {
+    f.slot = 0;
+  }
+  stack_.push_back(f);
+  return 0;
+}
+
+// From the stack's top, moves forward to the next leaf entry at or after the
+// current slots.
+int NdxIndex::settle_forward() {
+  for (;;) {
+    if (stack_.empty())
+      return 1;
+    Frame& f = stack_.back();
+    int limit = f.leaf ? f.count - 1 : f.count;
+    if (f.slot > limit) {
+      stack_.pop_back();
+      if (!stack_.empty())
+        ++stack_.back().slot;
+      continue;
+    }
+    if (f.leaf)
+      return 0;
+    if (push(child(f, f.slot), false) != 0) {
+      stack_.clear();
+      return -1;
+    }
+  }
+}
+
+int NdxIndex::settle_backward() {
+  for (;;) {
+    if (stack_.empty())
+      return 1;
+    Frame& f = stack_.back();
+    if (f.slot < 0) {
+      stack_.pop_back();
+      if (!stack_.empty())
+        --stack_.back().slot;
+      continue;
+    }
+    if (f.leaf)
+      return 0;
+    if (push(child(f, f.slot), true) != 0) {
+      stack_.clear();
+      return -1;
+    }
+  }
+}
+
+void NdxIndex::restart_walk(bool forward) {
+  stack_.clear();
+  stack_.reserve(kMaxDepth);
+  visited_.clear();
+  forward_ = forward;
+}
+
+// A walk that changes direction may pass blocks it has seen; only the blocks
+// on the current path count as visited from here on.
+void NdxIndex::turn(bool forward) {
+  if (forward_ == forward)
+    return;
+  forward_ = forward;
+  visited_.clear();
+  for (const Frame& f : stack_) visited_.insert(f.block);
+}
+
+int NdxIndex::first() {
+  if (!is_open())
+    return -1;
+  restart_walk(true);
+  if (push(root_, false) != 0)
+    return -1;
+  return settle_forward();
+}
+
+int NdxIndex::last() {
+  if (!is_open())
+    return -1;
+  restart_walk(false);
+  if (push(root_, true) != 0)
+    return -1;
+  return settle_backward();
+}
+
+int NdxIndex::next() {
+  if (stack_.empty())
+    return 1;
+  turn(true);
+  ++stack_.back().slot;
+  return settle_forward();
+}
+
+int NdxIndex::prev() {
+  if (stack_.empty())
+    return 1;
+  turn(false);
+  --stack_.back().slot;
+  return settle_backward();
+}
+
+int NdxIndex::compare_prefix(const unsigned char* key, std::string_view want) const {
+  size_t n = std::min(want.size(), static_cast<size_t>(keyLength_));
+  return std::memcmp(key, want.data(), n);
+}
+
+int NdxIndex::seek(std::string_view key) {
+  if (!is_open() || keyType_ != 0)
+    return -1;
+  restart_walk(true);
+  if (push(root_, false) != 0)
+    return -1;
+  for (;;) {
+    Frame& f = stack_.back();
+    int slot = 0;
+    while (slot < f.count && compare_prefix(entry(f, slot) + 8, key) < 0) ++slot;
+    // Past every separator the right-most child is taken; past every leaf
+    // entry the walk moves on to the next leaf.
+    f.slot = slot;
+    if (f.leaf)
+      break;
+    if (push(child(f, slot), false) != 0) {
+      stack_.clear();
+      return -1;
+    }
+  }
+  return settle_forward();
+}
+
+int NdxIndex::find_record(std::string_view key, long recno) {
+  if (keyType_ == 0) {
+    int r = seek(key);
+    while (r == 0 && compare_prefix(entry(stack_.back(), stack_.back().slot) + 8, key) == 0) {
+      if (current_recno() == recno)
+        return 0;
+      r = next();
+    }
+    if (r < 0)
+      return -1;
+  }
+  int r = 0;
+  // The key may not be what the expression makes of the record; look everywhere.
+  for (r = first(); r == 0; r = next()) {
+    if (current_recno() == recno)
+      return 0;
+  }
+  return r < 0 ? -1 : 1;
+}
+
+long NdxIndex::current_recno() const {
+  if (stack_.empty())
+    return 0;
+  return static_cast<long>(get_u32(entry(stack_.back(), stack_.back().slot) + 4));
+}
+
+std::string_view NdxIndex::current_key() const {
+  if (stack_.empty())
+    return {};
+  return {reinterpret_cast<const char*>(entry(stack_.back(), stack_.back().slot) + 8),
+          static_cast<size_t>(keyLength_)};
+}
+
+}  // namespace dbase

@@ -1,0 +1,83 @@
+// One NDX index file: header checks and a cursor over its B-tree. There are
+// no sibling links, so the cursor keeps a stack of (block, slot); every block
+// is checked when it is read, and a walk that meets a block twice stops.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/dbase/dbf_read_file.h"
+
+namespace dbase {
+
+class NdxIndex {
+ public:
+  static constexpr int kBlock = 512;
+  static constexpr int kMaxKeyLength = 100;
+  // Far deeper than any tree of 512-byte blocks over a 32-bit record count.
+  static constexpr size_t kMaxDepth = 32;
+
+  // 0, or -1 when missing or its header is damaged.
+  int open(const std::string& hostPath);
+  void close();
+  bool is_open() const { return file_.is_open(); }
+
+  int key_length() const { return keyLength_; }
+  int key_type() const { return keyType_; }
+  const std::string& expression() const { return expression_; }
+
+  // Cursor moves: 0 positioned on an entry, 1 no entry there (end or start
+  // passed), -1 a damaged block on the way (the cursor is then unset).
+  int first();
+  int last();
+  int next();
+  int prev();
+  // Positions on the first entry whose key, over the first key.size() bytes
+  // (at most the key length), is not smaller than key. Same results.
+  int seek(std::string_view key);
+  // Positions on the entry of record recno, trying the entries equal to key
+  // first and then the whole index: 0, 1 when absent, -1 damage.
+  int find_record(std::string_view key, long recno);
+
+  bool positioned() const { return !stack_.empty(); }
+  void unset() { stack_.clear(); }
+  // The entry under the cursor; only valid while positioned().
+  long current_recno() const;
+  std::string_view current_key() const;
+
+ private:
+  struct Frame {
+    uint32_t block = 0;
+    int slot = 0;
+    int count = 0;
+    bool leaf = true;
+    std::array<unsigned char, kBlock> data{};
+  };
+
+  int push(uint32_t block, bool atEnd);
+  int settle_forward();
+  int settle_backward();
+  void restart_walk(bool forward);
+  void turn(bool forward);
+  uint32_t child(const Frame& f, int slot) const;
+  const unsigned char* entry(const Frame& f, int slot) const;
+  int compare_prefix(const unsigned char* key, std::string_view want) const;
+
+  ReadFile file_;
+  uint32_t root_ = 0;
+  uint32_t blocks_ = 0;  // whole blocks present in the file
+  int keyLength_ = 0;
+  int entryLength_ = 0;
+  int keyType_ = 0;
+  std::string expression_;
+
+  std::vector<Frame> stack_;
+  std::unordered_set<uint32_t> visited_;
+  bool forward_ = true;
+};
+
+}  // namespace dbase

@@ -1,0 +1,312 @@
+// Drive letters mapped onto host directories, per-drive current directories
+// and the resolution of DOS paths onto host paths.
+#include "platform/dos/drives.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/split_text.h"
+
+namespace dos {
+namespace {
+
+constexpr int kDrives = 26;
+
+struct DriveState {
+  std::string
+      root;  // host directory without trailing slash ("/" for the host root); empty: unmapped
+  std::vector<std::string> cwd;  // components below the root, in host spelling
+};
+
+std::array<DriveState, kDrives> drives;
+int currentDrive = 2;
+bool initialised = false;
+
+void ensure_init() {
+  if (initialised)
+    return;
+  std::string err;
+  if (init_drives(err) != 0) {
+    // A bad setting is reported by the caller of init_drives; a service used
+    // before that falls back to the documented default.
+    for (auto& d : drives) d = DriveState{};
+    drives[2].root = "/";
+    currentDrive = 2;
+    initialised = true;
+  }
+}
+
+bool is_dir(const std::string& hostPath) {
+  struct stat st;
+  return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string join_host(const std::string& root, const std::vector<std::string>& parts) {
+  std::string out = root == "/" ? "" : root;
+  for (const auto& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
+// Adds one path component: "." and empty ones change nothing, ".." drops the
+// last one but never climbs above the root.
+void push_component(std::vector<std::string>& parts, const std::string& part) {
+  if (part == "..") {
+    if (!parts.empty())
+      parts.pop_back();
+  } else if (!part.empty() && part != ".") {
+    parts.push_back(part);
+  }
+}
+
+// The lexically normal form of an absolute host path: no "." or "..", no
+// repeated or trailing slashes.
+std::string normal_host(const std::string& path) {
+  std::vector<std::string> parts;
+  for (const std::string& part : split_text(path, "/")) push_component(parts, part);
+  return join_host("/", parts);
+}
+
+std::string canonical_host(const std::string& path) {
+  char buf[PATH_MAX];
+  if (::realpath(path.c_str(), buf))
+    return buf;
+  return normal_host(path);
+}
+
+// The host spelling of `name` in `dir`: the exact name when it exists, else
+// the first entry equal to it ignoring case, else the name as given.
+std::string match_component(const std::string& dir, const std::string& name, bool& found) {
+  std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
+  struct stat st;
+  if (::lstat(exact.c_str(), &st) == 0) {
+    found = true;
+    return name;
+  }
+  found = false;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d)
+    return name;
+  std::string hit = name;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string entry = e->d_name;
+    if (entry == "." || entry == "..")
+      continue;
+    if (equal_nocase(entry, name)) {
+      hit = entry;
+      found = true;
+      break;
+    }
+  }
+  ::closedir(d);
+  return hit;
+}
+
+// Splits an optional "X:" off `path`; -1 for the current drive, -2 when the
+// letter is not a letter.
+int split_drive(const std::string& path, std::string& rest) {
+  if (path.size() >= 2 && path[1] == ':') {
+    char c = upper_ascii(path[0]);
+    rest = path.substr(2);
+    if (c < 'A' || c > 'Z')
+      return -2;
+    return c - 'A';
+  }
+  rest = path;
+  return -1;
+}
+
+// The components of `rest` applied to `start`: "." ignored, ".." never above
+// the root. Components are not matched against the host here.
+std::vector<std::string> apply_path(const std::vector<std::string>& start,
+                                    const std::string& rest) {
+  // A leading separator starts from the root; its empty first piece adds
+  // nothing.
+  bool fromRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  std::vector<std::string> parts = fromRoot ? std::vector<std::string>() : start;
+  for (const std::string& part : split_text(rest, "\\/")) push_component(parts, part);
+  return parts;
+}
+
+// Matches each component on the host; `allFound` tells whether every one exists.
+std::vector<std::string> match_parts(const std::string& root, std::vector<std::string> parts,
+                                     bool& allFound) {
+  allFound = true;
+  std::string dir = root;
+  for (auto& part : parts) {
+    bool found = false;
+    if (allFound)
+      part = match_component(dir, part, found);
+    if (!found)
+      allFound = false;
+    dir = dir == "/" ? "/" + part : dir + "/" + part;
+  }
+  return parts;
+}
+
+bool parse_drives(const std::string& setting, std::array<DriveState, kDrives>& out,
+                  std::string& err) {
+  bool any = false;
+  for (const std::string& entry : split_text(setting, ";")) {
+    if (entry.empty())
+      continue;
+    char letter = upper_ascii(entry[0]);
+    if (entry.size() < 3 || letter < 'A' || letter > 'Z' || entry[1] != '=') {
+      err =
+          "TIDEPOOL_DRIVES: bad entry \"" + entry + "\" (expected a drive letter, '=' and a path)";
+      return false;
+    }
+    std::string path = entry.substr(2);
+    if (path[0] != '/') {
+      err = "TIDEPOOL_DRIVES: drive " + std::string(1, letter) + " needs an absolute path, not \"" +
+            path + "\"";
+      return false;
+    }
+    DriveState& d = out[letter - 'A'];
+    if (!d.root.empty()) {
+      err = "TIDEPOOL_DRIVES: drive " + std::string(1, letter) + " is mapped twice";
+      return false;
+    }
+    d.root = canonical_host(path);
+    any = true;
+  }
+  if (!any) {
+    err = "TIDEPOOL_DRIVES: no drive mapped";
+    return false;
+  }
+  return true;
+}
+
+bool under_root(const std::string& root, const std::string& path) {
+  if (root == "/")
+    return true;
+  return path.compare(0, root.size(), root) == 0 &&
+         (path.size() == root.size() || path[root.size()] == '/');
+}
+
+}  // namespace
+
+int init_drives(std::string& err) {
+  std::array<DriveState, kDrives> fresh{};
+  const char* setting = std::getenv("TIDEPOOL_DRIVES");
+  if (!setting) {
+    fresh[2].root = "/";
+  } else if (!parse_drives(setting, fresh, err)) {
+    return -1;
+  }
+  drives = fresh;
+  initialised = true;
+
+  char buf[PATH_MAX];
+  std::string here = ::getcwd(buf, sizeof buf) ? canonical_host(buf) : "";
+  int best = -1;
+  for (int n = 0; n < kDrives; ++n) {
+    const std::string& root = drives[n].root;
+    if (root.empty() || here.empty() || !under_root(root, here))
+      continue;
+    if (best < 0 || root.size() > drives[best].root.size())
+      best = n;
+  }
+  if (best >= 0) {
+    currentDrive = best;
+    std::string below = here.substr(drives[best].root == "/" ? 0 : drives[best].root.size());
+    drives[best].cwd = apply_path({}, below);
+    return 0;
+  }
+  for (int n = 0; n < kDrives; ++n) {
+    if (drives[n].root.empty())
+      continue;
+    currentDrive = n;
+    if (::chdir(drives[n].root.c_str()) != 0) {
+      err = "TIDEPOOL_DRIVES: cannot enter " + drives[n].root;
+      return -1;
+    }
+    return 0;
+  }
+  return 0;
+}
+
+int drive_count() {
+  ensure_init();
+  for (int n = kDrives - 1; n >= 0; --n)
+    if (!drives[n].root.empty())
+      return n + 1;
+  return 0;
+}
+
+int current_drive() {
+  ensure_init();
+  return currentDrive;
+}
+
+int select_drive(int drive) {
+  ensure_init();
+  if (drive >= 0 && drive < kDrives && !drives[drive].root.empty()) {
+    DriveState& d = drives[drive];
+    std::string host = join_host(d.root, d.cwd);
+    if (::chdir(host.c_str()) != 0) {
+      // The directory went away beneath us: DOS would fall back to the root.
+      d.cwd.clear();
+      if (::chdir(d.root.c_str()) != 0)
+        return drive_count();
+    }
+    currentDrive = drive;
+  }
+  return drive_count();
+}
+
+std::string current_dir(int drive) {
+  ensure_init();
+  if (drive < 0)
+    drive = currentDrive;
+  if (drive >= kDrives)
+    return "\\";
+  std::string out;
+  for (const auto& p : drives[drive].cwd) out += "\\" + p;
+  return out.empty() ? "\\" : out;
+}
+
+int change_dir(const std::string& path) {
+  ensure_init();
+  std::string rest;
+  int drive = split_drive(path, rest);
+  if (drive == -2)
+    return -1;
+  if (drive == -1)
+    drive = currentDrive;
+  DriveState& d = drives[drive];
+  if (d.root.empty() || rest.empty())
+    return -1;
+  bool allFound = false;
+  std::vector<std::string> parts = match_parts(d.root, apply_path(d.cwd, rest), allFound);
+  std::string host = join_host(d.root, parts);
+  if (!allFound || !is_dir(host))
+    return -1;
+  if (drive == currentDrive && ::chdir(host.c_str()) != 0)
+    return -1;
+  d.cwd = parts;
+  return 0;
+}
+
+std::string resolve(const std::string& dosPath) {
+  ensure_init();
+  std::string rest;
+  int drive = split_drive(dosPath, rest);
+  if (drive == -2)
+    return "";
+  if (drive == -1)
+    drive = currentDrive;
+  const DriveState& d = drives[drive];
+  if (d.root.empty())
+    return "";
+  bool allFound = false;
+  return join_host(d.root, match_parts(d.root, apply_path(d.cwd, rest), allFound));
+}
+
+}  // namespace dos

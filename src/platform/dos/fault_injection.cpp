@@ -1,0 +1,90 @@
+// The injected faults of the file services and their counters.
+#include "platform/dos/fault_injection.h"
+
+#include "platform/dos/ascii_case.h"
+
+namespace dos::fault {
+namespace {
+int failingWrites = 0;
+long diskRoom = -1;  // -1: unlimited
+int failingOpens = 0;
+std::string openPart;
+int failingRenames = 0;
+int failingRemoves = 0;
+int failingSyncs = 0;
+}  // namespace
+
+void fail_writes(int count) {
+  failingWrites = count;
+}
+void disk_full_after(long bytes) {
+  diskRoom = bytes < 0 ? 0 : bytes;
+}
+void fail_opens(int count, const std::string& pathPart) {
+  failingOpens = count;
+  openPart = upper_ascii(pathPart);
+}
+void fail_renames(int count) {
+  failingRenames = count;
+}
+void fail_removes(int count) {
+  failingRemoves = count;
+}
+
+void fail_syncs(int count) {
+  failingSyncs = count;
+}
+
+void clear() {
+  failingWrites = 0;
+  diskRoom = -1;
+  failingOpens = 0;
+  openPart.clear();
+  failingRenames = 0;
+  failingRemoves = 0;
+  failingSyncs = 0;
+}
+
+bool take_open_fault(const std::string& dosPath) {
+  if (failingOpens <= 0)
+    return false;
+  if (!openPart.empty() && upper_ascii(dosPath).find(openPart) == std::string::npos)
+    return false;
+  --failingOpens;
+  return true;
+}
+
+long write_allowance(long bytes) {
+  if (failingWrites > 0) {
+    --failingWrites;
+    return 0;
+  }
+  if (diskRoom < 0)
+    return bytes;
+  long take = bytes < diskRoom ? bytes : diskRoom;
+  diskRoom -= take;
+  return take;
+}
+
+bool take_rename_fault() {
+  if (failingRenames <= 0)
+    return false;
+  --failingRenames;
+  return true;
+}
+
+bool take_remove_fault() {
+  if (failingRemoves <= 0)
+    return false;
+  --failingRemoves;
+  return true;
+}
+
+bool take_sync_fault() {
+  if (failingSyncs <= 0)
+    return false;
+  --failingSyncs;
+  return true;
+}
+
+}  // namespace dos::fault

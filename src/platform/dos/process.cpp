@@ -1,0 +1,29 @@
+// Runs the registered exit hooks and ends the process.
+#include "platform/dos/process.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace proc {
+namespace {
+constexpr int kMaxHooks = 16;
+ExitHook hooks[kMaxHooks];
+int hookCount = 0;
+bool ending = false;
+}  // namespace
+
+void add_exit_hook(ExitHook hook) {
+  if (hookCount < kMaxHooks)
+    hooks[hookCount++] = hook;
+}
+
+void end_process(int status) {
+  if (!ending) {
+    ending = true;
+    for (int i = hookCount - 1; i >= 0; --i) hooks[i](status);
+  }
+  std::fflush(nullptr);
+  std::exit(status);
+}
+
+}  // namespace proc

@@ -1,0 +1,317 @@
+// The command interpreter: parses a DOS command tail and starts the program
+// directly with fork and exec, so no character of it ever reaches a shell.
+#include "platform/interp/command_interpreter.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/split_text.h"
+
+namespace dos {
+namespace {
+
+void (*handoverBefore)() = nullptr;
+void (*handoverAfter)() = nullptr;
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool is_null_device(const std::string& word) {
+  std::string f = upper_ascii(word);
+  return f == "NUL" || f == "NUL:";
+}
+
+// The program's name without a trailing .EXE, .COM or .BAT, folded.
+std::string program_stem(const std::string& name) {
+  std::string f = upper_ascii(name);
+  if (f.size() > 4) {
+    std::string ext = f.substr(f.size() - 4);
+    if (ext == ".EXE" || ext == ".COM" || ext == ".BAT")
+      f.resize(f.size() - 4);
+  }
+  return f;
+}
+
+bool is_runnable(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// An executable in `dir` named `name` ignoring case and the DOS extensions;
+// an entry equal to the name (ignoring case) is preferred.
+std::string find_in_dir(const std::string& dir, const std::string& name) {
+  std::string exact = (dir == "/" ? "" : dir) + "/" + name;
+  if (is_runnable(exact))
+    return exact;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d)
+    return "";
+  std::string stem = program_stem(name);
+  std::string sameName;
+  std::string sameStem;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string entry = e->d_name;
+    if (entry.empty() || entry[0] == '.')
+      continue;
+    bool same = equal_nocase(entry, name);
+    if (!same && program_stem(entry) != stem)
+      continue;
+    std::string full = (dir == "/" ? "" : dir) + "/" + entry;
+    if (!is_runnable(full))
+      continue;
+    if (same) {
+      sameName = full;
+      break;
+    }
+    if (sameStem.empty())
+      sameStem = full;
+  }
+  ::closedir(d);
+  return sameName.empty() ? sameStem : sameName;
+}
+
+bool has_drive(const std::string& word) {
+  return word.size() >= 2 && word[1] == ':' && upper_ascii(word[0]) >= 'A' &&
+         upper_ascii(word[0]) <= 'Z';
+}
+
+std::string redirect_target(const std::string& word) {
+  if (is_null_device(word))
+    return "/dev/null";
+  return resolve(word);
+}
+
+// Reads one word starting at `i` (blanks before it skipped); empty at the end.
+std::string next_word(const std::string& s, std::size_t& i) {
+  while (i < s.size() && is_blank(s[i])) ++i;
+  std::size_t start = i;
+  while (i < s.size() && !is_blank(s[i])) ++i;
+  return s.substr(start, i - start);
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd = -1) {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// Keyboard interrupts belong to the child while it runs, as with system().
+class IgnoreInterrupts {
+ public:
+  IgnoreInterrupts() {
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    ::sigaction(SIGINT, &ign, &oldInt_);
+    ::sigaction(SIGQUIT, &ign, &oldQuit_);
+  }
+  ~IgnoreInterrupts() {
+    ::sigaction(SIGINT, &oldInt_, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit_, nullptr);
+  }
+  IgnoreInterrupts(const IgnoreInterrupts&) = delete;
+  IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldQuit_ {};
+};
+
+// Runs in the forked child: only async-signal-safe calls.
+[[noreturn]] void exec_child(const char* path, char* const* argv, int in, int out, int report) {
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig != SIGKILL && sig != SIGSTOP)
+      ::signal(sig, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  if ((in >= 0 && ::dup2(in, 0) < 0) || (out >= 0 && ::dup2(out, 1) < 0)) {
+    int err = errno;
+    (void)!::write(report, &err, sizeof err);
+    ::_exit(127);
+  }
+  ::execv(path, argv);
+  int err = errno;
+  (void)!::write(report, &err, sizeof err);
+  ::_exit(127);
+}
+
+}  // namespace
+
+bool parse_command_tail(const std::string& tail, ParsedCommand& out) {
+  out = ParsedCommand{};
+  std::size_t i = 0;
+  while (i < tail.size() && is_blank(tail[i])) ++i;
+  if (i + 1 < tail.size() && tail[i] == '/' && upper_ascii(tail[i + 1]) == 'C')
+    i += 2;
+  bool haveProgram = false;
+  for (;;) {
+    std::string word = next_word(tail, i);
+    if (word.empty())
+      break;
+    // Redirections count only at the start of a word: a '<' or '>' inside an
+    // address or a name stays part of it.
+    if (word[0] == '<' || word[0] == '>') {
+      bool input = word[0] == '<';
+      bool append = !input && word.size() > 1 && word[1] == '>';
+      std::string target = word.substr(append ? 2 : 1);
+      if (target.empty())
+        target = next_word(tail, i);
+      if (target.empty())
+        return false;
+      if (input) {
+        out.stdinPath = target;
+      } else {
+        out.stdoutPath = target;
+        out.appendStdout = append;
+      }
+      continue;
+    }
+    if (!haveProgram) {
+      out.program = word;
+      haveProgram = true;
+    } else {
+      out.args.push_back(word);
+    }
+  }
+  return haveProgram;
+}
+
+std::string find_program(const std::string& word) {
+  if (word.empty())
+    return "";
+  if (has_drive(word) || word.find_first_of("\\/") != std::string::npos) {
+    std::string host = resolve(word);
+    if (host.empty())
+      return "";
+    std::size_t cut = host.rfind('/');
+    std::string dir = cut == 0 ? "/" : host.substr(0, cut);
+    return find_in_dir(dir, host.substr(cut + 1));
+  }
+  const char* path = std::getenv("PATH");
+  if (!path)
+    return "";
+  for (const std::string& dir : split_text(path, ":")) {
+    // Only absolute entries: the reader's current directory (a news
+    // directory) must never supply a program by accident.
+    if (dir.empty() || dir[0] != '/')
+      continue;
+    std::string hit = find_in_dir(dir, word);
+    if (!hit.empty())
+      return hit;
+  }
+  return "";
+}
+
+std::string map_argument(const std::string& word) {
+  if (!has_drive(word) && word.find('\\') == std::string::npos)
+    return word;
+  std::string host = resolve(word);
+  return host.empty() ? word : host;
+}
+
+int run_command_tail(const std::string& tail) {
+  ParsedCommand cmd;
+  if (!parse_command_tail(tail, cmd))
+    return -1;
+  std::string program = find_program(cmd.program);
+  if (program.empty())
+    return -1;
+
+  Fd in;
+  Fd out;
+  if (!cmd.stdinPath.empty()) {
+    std::string host = redirect_target(cmd.stdinPath);
+    if (host.empty())
+      return -1;
+    in.reset(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+      return -1;
+  }
+  if (!cmd.stdoutPath.empty()) {
+    std::string host = redirect_target(cmd.stdoutPath);
+    if (host.empty())
+      return -1;
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (cmd.appendStdout ? O_APPEND : O_TRUNC);
+    out.reset(::open(host.c_str(), flags, 0666));
+    if (out.get() < 0)
+      return -1;
+  }
+
+  std::vector<std::string> words;
+  words.push_back(program.substr(program.rfind('/') + 1));
+  for (const auto& a : cmd.args) words.push_back(map_argument(a));
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0)
+    return -1;
+  Fd readEnd(report[0]);
+  Fd writeEnd(report[1]);
+
+  std::fflush(nullptr);
+  if (handoverBefore)
+    handoverBefore();
+  int result = -1;
+  {
+    IgnoreInterrupts quiet;
+    pid_t pid = ::fork();
+    if (pid == 0)
+      exec_child(program.c_str(), argv.data(), in.get(), out.get(), writeEnd.get());
+    if (pid > 0) {
+      writeEnd.reset();
+      int err = 0;
+      ssize_t got;
+      do {
+        got = ::read(readEnd.get(), &err, sizeof err);
+      } while (got < 0 && errno == EINTR);
+      int status = 0;
+      pid_t w;
+      do {
+        w = ::waitpid(pid, &status, 0);
+      } while (w < 0 && errno == EINTR);
+      if (got <= 0 && w == pid) {
+        if (WIFEXITED(status)) {
+          result = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+          result = 128 + WTERMSIG(status);
+        }
+      }
+    }
+  }
+  if (handoverAfter)
+    handoverAfter();
+  return result;
+}
+
+void set_terminal_handover(void (*before)(), void (*after)()) {
+  handoverBefore = before;
+  handoverAfter = after;
+}
+
+}  // namespace dos

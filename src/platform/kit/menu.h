@@ -1,0 +1,78 @@
+// Pop-up menus of items in a bordered window, with a highlight, scrolling and
+// keys that end the menu and are handed back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/kit/window.h"
+
+namespace kit {
+
+struct MenuItem {
+  // Read at every display, so an item can show text that changes meanwhile.
+  std::function<std::string()> text;
+  int value = 0;
+  // Run on Enter (or the hot key); true closes the menu with this item chosen,
+  // false keeps the menu running (its items are drawn again).
+  std::function<bool(int value)> action;
+};
+
+struct MenuOptions {
+  // Keys from leaveLo to leaveHi end the menu and are handed back, except an
+  // item's hot key when firstCharSelect is on.
+  int leaveLo = 33;
+  int leaveHi = 122;
+  // Typing an item's first character (case-sensitively) chooses it.
+  bool firstCharSelect = false;
+  unsigned char textAttr = 7;
+  unsigned char highlightAttr = 0x70;
+};
+
+struct MenuResult {
+  bool chosen = false;  // an item was chosen: value holds its value
+  int value = 0;
+  int key = 0;  // otherwise the key that ended the menu
+};
+
+class Menu {
+ public:
+  // (row, col) is the window's top-left corner. The window is as wide as the
+  // longest item plus four and as high as the items plus two, but its bottom
+  // is never below row 24 (the rest scrolls); one that would pass the right
+  // edge moves left until it fits.
+  Menu(int row, int col, std::vector<MenuItem> items, MenuOptions options = {});
+
+  void set_title(std::string_view title, unsigned char attr) { window_.set_title(title, attr); }
+  void set_border(const Border& border, unsigned char attr) { window_.set_border(border, attr); }
+
+  void set_highlight(int index);
+  int highlight() const { return highlight_; }
+  int size() const { return static_cast<int>(items_.size()); }
+  int visible_rows() const;
+
+  // Shows the window when hidden and runs until an item is chosen or a leave
+  // key comes. Up, Down, PgUp, PgDn, Home, End (and Ctrl+Home, Ctrl+End,
+  // Ctrl+PgUp, Ctrl+PgDn) move the highlight; other keys are ignored. The
+  // window stays shown.
+  MenuResult run();
+  // Draws the items again (after an item's text changed).
+  void redraw();
+  void hide() { window_.hide(); }
+  Window& window() { return window_; }
+
+ private:
+  std::vector<MenuItem> items_;
+  MenuOptions options_;
+  Window window_;
+  int highlight_ = 0;
+  int topIndex_ = 0;
+};
+
+// The menu layer's last highlight position, across all menus: every menu
+// writes it as its highlight moves.
+int last_highlight();
+void set_last_highlight(int index);
+
+}  // namespace kit

@@ -1,0 +1,212 @@
+// Which backend shows the screen, and every way of taking it down again:
+// normal end, exit hook, signals and child programs.
+#include "platform/terminal/terminal.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos/process.h"
+#include "platform/interp/command_interpreter.h"
+#include "platform/kit/screen.h"
+#include "platform/terminal/key_script.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/screen_log.h"
+#include "platform/terminal/terminal_internal.h"
+#include "platform/terminal/terminal_ncurses.h"
+
+namespace kit {
+namespace {
+
+bool up = false;
+bool cursesUp = false;
+bool suspended = false;
+bool hooksInstalled = false;
+volatile sig_atomic_t pendingSignal = 0;
+volatile sig_atomic_t childRunning = 0;
+
+void exit_hook(int status) {
+  stop_screen();
+  // The status as the host reports it (-2 arrives as 254).
+  log_at_exit(status & 0xFF);
+}
+
+void install_exit_hook() {
+  if (hooksInstalled)
+    return;
+  hooksInstalled = true;
+  proc::add_exit_hook(exit_hook);
+}
+
+// A plain exit() that bypasses proc::end_process must not leave the terminal
+// in raw mode either.
+void restore_at_exit() {
+  if (cursesUp)
+    curses_stop();
+}
+
+void on_signal(int sig) {
+  // A Ctrl+C meant for a child program is not ours.
+  if (sig == SIGINT && childRunning)
+    return;
+  if (pendingSignal != 0) {
+    // Second signal before the first could be handled: leave at once.
+    if (cursesUp)
+      curses_stop();
+    _exit(128 + sig);
+  }
+  pendingSignal = sig;
+}
+
+void install_signal_handlers() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a key wait must wake up
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &sa, nullptr);
+}
+
+void handover_before() {
+  suspend_for_child();
+}
+void handover_after() {
+  resume_after_child();
+}
+
+bool load_script(std::string& err) {
+  const char* path = std::getenv("TIDEPOOL_KEYS");
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) {
+    err = std::string("Cannot read the key script ") + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
+    err = std::string("Cannot read the key script ") + path;
+    return false;
+  }
+  std::vector<int> keys;
+  if (!parse_key_script(text, keys, err))
+    return false;
+  set_script_keys(std::move(keys));
+  return true;
+}
+
+}  // namespace
+
+bool headless() {
+  if (script_loaded())
+    return true;
+  const char* keys = std::getenv("TIDEPOOL_KEYS");
+  return keys && *keys;
+}
+
+int init_input(std::string& err) {
+  install_exit_hook();
+  install_keyboard();
+  if (headless() && !script_loaded() && !load_script(err))
+    return -1;
+  return 0;
+}
+
+int start_screen(std::string& err) {
+  if (up)
+    return 0;
+  if (init_input(err) != 0)
+    return -1;
+  if (!headless()) {
+    if (curses_start(err) != 0)
+      return -1;
+    cursesUp = true;
+    static bool atexitDone = false;
+    if (!atexitDone) {
+      atexitDone = true;
+      std::atexit(restore_at_exit);
+    }
+    install_signal_handlers();
+    dos::set_terminal_handover(handover_before, handover_after);
+  }
+  up = true;
+  show_screen();
+  return 0;
+}
+
+bool screen_up() {
+  return up;
+}
+
+void stop_screen() {
+  if (cursesUp)
+    curses_stop();
+  cursesUp = false;
+  suspended = false;
+  up = false;
+}
+
+void suspend_for_child() {
+  childRunning = 1;
+  if (cursesUp && !suspended) {
+    curses_suspend();
+    suspended = true;
+  }
+}
+
+void resume_after_child() {
+  childRunning = 0;
+  if (cursesUp && suspended) {
+    curses_resume(screen());
+    suspended = false;
+  }
+  end_if_signalled();
+}
+
+void show_screen() {
+  if (cursesUp && !suspended)
+    curses_draw(screen());
+}
+
+void end_if_signalled() {
+  if (pendingSignal != 0)
+    proc::end_process(128 + pendingSignal);
+}
+
+int terminal_key() {
+  while (true) {
+    end_if_signalled();
+    int key = curses_get_key(screen());
+    if (key >= 0)
+      return key;
+    end_if_signalled();
+    // The terminal went away under us: end as on a hang-up.
+    if (key == -1)
+      proc::end_process(128 + SIGHUP);
+  }
+}
+
+int headless_key() {
+  if (!script_loaded()) {
+    std::string err;
+    if (!load_script(err)) {
+      std::fprintf(stderr, "%s\n", err.c_str());
+      proc::end_process(3);
+    }
+  }
+  int key = next_script_key();
+  if (key < 0) {
+    std::fputs("key script exhausted\n", stderr);
+    proc::end_process(3);
+  }
+  return key;
+}
+
+}  // namespace kit

@@ -1,0 +1,200 @@
+// Text and binary files: line ends, Ctrl-Z, disk offsets, exclusive create,
+// injected disk faults and the single-file services.
+#include "platform/dos/dos_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/dos/dir_search.h"
+#include "platform/dos/fault_injection.h"
+#include "support/dos_host_tree.h"
+
+namespace {
+
+using tptest::DosHostTree;
+using tptest::read_file;
+
+class DosFileTest : public ::testing::Test {
+ protected:
+  DosFileTest() : t("file") {
+    t.dir("User");
+    EXPECT_EQ(t.map("C=" + t.root(), "User"), 0);
+  }
+  DosHostTree t;
+};
+
+TEST_F(DosFileTest, TextWriteTurnsLineFeedsIntoCrLf) {
+  dos::File f;
+  ASSERT_EQ(f.open("join", "w"), 0);
+  EXPECT_EQ(f.write("comp.misc 12\nrec.x 0\n"), 21);
+  EXPECT_EQ(f.tell(), 23);
+  EXPECT_EQ(f.close(), 0);
+  EXPECT_EQ(read_file(t.host("User/join")), "comp.misc 12\r\nrec.x 0\r\n");
+
+  ASSERT_EQ(f.open("JOIN", "ab"), 0);
+  EXPECT_EQ(f.write("raw\n"), 4);
+  f.close();
+  EXPECT_EQ(read_file(t.host("User/join")), "comp.misc 12\r\nrec.x 0\r\nraw\n");
+}
+
+TEST_F(DosFileTest, TextReadLinesCtrlZAndDiskOffsets) {
+  t.file("User/art",
+         "one\r\nlo\rne\r\nbare\nend\x1a"
+         "after\r\n");
+  dos::File f;
+  ASSERT_EQ(f.open("ART", "r"), 0);
+  char buf[300];
+  struct Step {
+    const char* line;
+    long tell;
+  } steps[] = {{"one\n", 5}, {"lo\rne\n", 12}, {"bare\n", 17}, {"end", 20}};
+  for (const auto& s : steps) {
+    ASSERT_TRUE(f.gets(buf, sizeof buf)) << s.line;
+    EXPECT_STREQ(buf, s.line);
+    EXPECT_EQ(f.tell(), s.tell) << s.line;
+  }
+  EXPECT_FALSE(f.gets(buf, sizeof buf));
+  EXPECT_TRUE(f.eof());
+  EXPECT_EQ(f.read(buf, 10), 0);
+
+  // A noted offset is a disk offset: seeking there continues the lines.
+  ASSERT_EQ(f.seek(5), 0);
+  ASSERT_TRUE(f.gets(buf, sizeof buf));
+  EXPECT_STREQ(buf, "lo\rne\n");
+  ASSERT_EQ(f.seek(0), 0);
+  EXPECT_EQ(f.read(buf, sizeof buf), 18);
+  EXPECT_EQ(std::string(buf, 18), "one\nlo\rne\nbare\nend");
+  EXPECT_EQ(f.length(), 28);
+  EXPECT_EQ(f.seek(-1), -1);
+
+  // Binary mode sees every byte.
+  dos::File b;
+  ASSERT_EQ(b.open("art", "rb"), 0);
+  EXPECT_EQ(b.read(buf, sizeof buf), 28);
+  ASSERT_EQ(b.seek(20), 0);
+  ASSERT_TRUE(b.gets(buf, sizeof buf));
+  EXPECT_STREQ(buf,
+               "\x1a"
+               "after\r\n");
+}
+
+TEST_F(DosFileTest, GetsSplitsLongLinesAndKeepsTrailingCr) {
+  t.file("User/long", "abcdef\r\nxy\r");
+  dos::File f;
+  ASSERT_EQ(f.open("long", "r"), 0);
+  char buf[4];
+  const char* want[] = {"abc", "def", "\n", "xy\r"};
+  for (const char* w : want) {
+    ASSERT_TRUE(f.gets(buf, sizeof buf));
+    EXPECT_STREQ(buf, w);
+  }
+  EXPECT_FALSE(f.gets(buf, sizeof buf));
+}
+
+TEST_F(DosFileTest, ReadWriteModeSwitchesDirection) {
+  t.file("User/rw", "ab\r\ncd\r\n");
+  dos::File f;
+  ASSERT_EQ(f.open("rw", "r+"), 0);
+  char buf[16];
+  ASSERT_TRUE(f.gets(buf, sizeof buf));
+  EXPECT_EQ(f.write("X\n"), 2);
+  ASSERT_EQ(f.seek(0), 0);
+  ASSERT_TRUE(f.gets(buf, sizeof buf));
+  ASSERT_TRUE(f.gets(buf, sizeof buf));
+  EXPECT_STREQ(buf, "X\n");
+  EXPECT_EQ(f.truncate(4), 0);
+  EXPECT_EQ(f.length(), 4);
+  f.close();
+  EXPECT_EQ(read_file(t.host("User/rw")), "ab\r\n");
+}
+
+TEST_F(DosFileTest, ExclusiveCreateNeverReusesAName) {
+  t.file("User/taken", "keep");
+  t.file("target", "secret");
+  ASSERT_EQ(::symlink(t.host("target").c_str(), t.host("User/link").c_str()), 0);
+  ASSERT_EQ(::symlink(t.host("nothing").c_str(), t.host("User/dangling").c_str()), 0);
+  for (const char* mode : {"wx", "wbx", "w+x"}) {
+    dos::File f;
+    EXPECT_EQ(f.open("TAKEN", mode), -1) << mode;
+    EXPECT_EQ(f.open("link", mode), -1) << mode;
+    EXPECT_EQ(f.open("dangling", mode), -1) << mode;
+  }
+  EXPECT_EQ(read_file(t.host("User/taken")), "keep");
+  EXPECT_EQ(read_file(t.host("target")), "secret");
+  EXPECT_FALSE(dos::file_exists("\\nothing"));
+
+  dos::File f;
+  ASSERT_EQ(f.open("Fresh.$$$", "wx"), 0);
+  EXPECT_EQ(f.write("new\n"), 4);
+  f.close();
+  EXPECT_EQ(read_file(t.host("User/Fresh.$$$")), "new\r\n");
+}
+
+TEST_F(DosFileTest, OpenRefusals) {
+  t.dir("User/Sub");
+  dos::File f;
+  EXPECT_EQ(f.open("missing", "r"), -1);
+  EXPECT_EQ(f.open("Sub", "r"), -1);
+  EXPECT_EQ(f.open("x", "q"), -1);
+  EXPECT_EQ(f.open("x", "rz"), -1);
+  EXPECT_EQ(f.open("Q:\\x", "w"), -1);
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(f.write("x"), -1);
+  EXPECT_EQ(f.read(nullptr, 1), -1);
+}
+
+TEST_F(DosFileTest, InjectedFaults) {
+  dos::File f;
+  ASSERT_EQ(f.open("full", "w"), 0);
+  dos::fault::fail_writes(1);
+  EXPECT_EQ(f.write("lost\n"), -1);
+  EXPECT_TRUE(f.error());
+  EXPECT_EQ(f.write("ok\n"), 3);
+  dos::fault::disk_full_after(3);
+  EXPECT_EQ(f.write("hello"), -1);
+  EXPECT_EQ(f.write("x"), -1);
+  f.close();
+  EXPECT_EQ(read_file(t.host("User/full")), "ok\r\nhel");
+
+  dos::fault::clear();
+  dos::fault::fail_opens(1, "join.new");
+  EXPECT_EQ(f.open("join", "w"), 0);
+  EXPECT_EQ(f.open("JOIN.NEW", "w"), -1);
+  EXPECT_EQ(f.open("JOIN.NEW", "w"), 0);
+  f.close();
+
+  dos::fault::fail_renames(1);
+  EXPECT_EQ(dos::rename_file("join.NEW", "join"), -1);
+  dos::fault::fail_removes(1);
+  EXPECT_EQ(dos::remove_file("join.NEW"), -1);
+  EXPECT_TRUE(dos::file_exists("join.new"));
+}
+
+TEST_F(DosFileTest, SingleFileServices) {
+  t.file("User/join", "old");
+  t.file("User/join.NEW", "newer");
+  t.dir("User/Dir");
+  EXPECT_EQ(dos::file_length("JOIN.new"), 5);
+  EXPECT_EQ(dos::file_length("Dir"), -1);
+  EXPECT_EQ(dos::file_length("none"), -1);
+  EXPECT_TRUE(dos::file_exists("Dir"));
+
+  EXPECT_EQ(dos::rename_file("join.new", "JOIN"), 0);
+  EXPECT_EQ(read_file(t.host("User/join")), "newer");
+  EXPECT_FALSE(dos::file_exists("join.NEW"));
+
+  EXPECT_EQ(dos::remove_file("Join"), 0);
+  EXPECT_EQ(dos::remove_file("Join"), -1);
+  EXPECT_EQ(dos::remove_file("Dir"), -1);
+
+  std::string a = dos::temp_name();
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a.find_first_of("\\/"), std::string::npos);
+  EXPECT_TRUE(dos::pattern_matches("TP*.$$$", a)) << a;
+  t.file("User/" + a);
+  std::string b = dos::temp_name();
+  EXPECT_NE(a, b);
+  EXPECT_FALSE(dos::file_exists(b));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Drive mapping, start drive, per-drive directories and DOS path resolution.
+#include "platform/dos/drives.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos_file.h"
+#include "support/dos_host_tree.h"
+
+namespace {
+
+using tptest::DosHostTree;
+
+TEST(Drives, MalformedSettingsAreRefusedWithOneLine) {
+  DosHostTree t("drv-bad");
+  const char* bad[] = {"",       ";",       "C",     "C:/x",          "C=",       "C=relative",
+                       "1=/tmp", "CC=/tmp", "=/tmp", "C=/tmp;c=/tmp", "C=/tmp;D", "C=/tmp;;X=y"};
+  for (const char* setting : bad) {
+    ::setenv("TIDEPOOL_DRIVES", setting, 1);
+    std::string err;
+    EXPECT_EQ(dos::init_drives(err), -1) << setting;
+    EXPECT_FALSE(err.empty()) << setting;
+    EXPECT_EQ(err.find('\n'), std::string::npos) << setting;
+  }
+}
+
+TEST(Drives, UnsetMeansHostRootOnC) {
+  DosHostTree t("drv-unset");
+  ::unsetenv("TIDEPOOL_DRIVES");
+  ASSERT_EQ(::chdir(t.root().c_str()), 0);
+  std::string err;
+  ASSERT_EQ(dos::init_drives(err), 0);
+  EXPECT_EQ(dos::drive_count(), 3);
+  EXPECT_EQ(dos::current_drive(), 2);
+  EXPECT_EQ(dos::resolve("\\etc"), "/etc");
+  EXPECT_EQ(dos::resolve("x"), t.root() + "/x");
+}
+
+TEST(Drives, StartDriveFromHostDirectoryLongestRootWins) {
+  DosHostTree t("drv-start");
+  t.dir("News");
+  t.dir("News/Comp");
+  t.dir("User");
+  const std::string map = "c=" + t.root() + ";D=" + t.host("News") + "/";
+  ASSERT_EQ(t.map(map, "News/Comp"), 0);
+  EXPECT_EQ(dos::drive_count(), 4);
+  EXPECT_EQ(dos::current_drive(), 3);
+  EXPECT_EQ(dos::current_dir(), "\\Comp");
+  EXPECT_EQ(dos::current_dir(2), "\\");
+
+  ASSERT_EQ(t.map(map, "User"), 0);
+  EXPECT_EQ(dos::current_drive(), 2);
+  EXPECT_EQ(dos::current_dir(), "\\User");
+
+  // Outside every root: the first mapped drive at its root, host cwd moved.
+  ASSERT_EQ(t.map("E=" + t.host("User") + ";D=" + t.host("News"), ""), 0);
+  EXPECT_EQ(dos::current_drive(), 3);
+  EXPECT_EQ(dos::current_dir(), "\\");
+  EXPECT_EQ(DosHostTree::cwd(), t.host("News"));
+}
+
+TEST(Drives, SelectDriveReportsCountAndMissingDrives) {
+  DosHostTree t("drv-select");
+  t.dir("c");
+  t.dir("e");
+  ASSERT_EQ(t.map("C=" + t.host("c") + ";E=" + t.host("e"), "c"), 0);
+  EXPECT_EQ(dos::select_drive(4), 5);
+  EXPECT_EQ(dos::current_drive(), 4);
+  EXPECT_EQ(DosHostTree::cwd(), t.host("e"));
+  // Drive number equal to the count: missing, nothing changes.
+  EXPECT_EQ(dos::select_drive(5), 5);
+  EXPECT_EQ(dos::current_drive(), 4);
+  // Below the count but not mapped: DOS answers the count, the drive stays.
+  EXPECT_EQ(dos::select_drive(3), 5);
+  EXPECT_EQ(dos::current_drive(), 4);
+  EXPECT_EQ(dos::select_drive(2), 5);
+  EXPECT_EQ(DosHostTree::cwd(), t.host("c"));
+}
+
+TEST(Drives, ResolveMatchesCaseAndKeepsMissingSpelling) {
+  DosHostTree t("drv-resolve");
+  t.dir("News");
+  t.dir("News/Comp");
+  t.file("News/Comp/Join");
+  t.dir("d");
+  t.dir("d/Sub");
+  ASSERT_EQ(t.map("C=" + t.root() + ";d=" + t.host("d"), ""), 0);
+  ASSERT_EQ(dos::change_dir("\\NEWS"), 0);
+  const std::string r = t.root();
+  struct Case {
+    const char* dos;
+    std::string host;
+  } cases[] = {
+      {"\\news\\comp\\join", r + "/News/Comp/Join"},
+      {"C:/NEWS/COMP/JOIN", r + "/News/Comp/Join"},
+      {"comp\\join.NEW", r + "/News/Comp/join.NEW"},
+      {"comp\\..\\.\\Comp", r + "/News/Comp"},
+      {"..\\..\\..\\news", r + "/News"},
+      {"\\missing\\comp\\JOIN", r + "/missing/comp/JOIN"},
+      {"TMP1.$$$", r + "/News/TMP1.$$$"},
+      {"", r + "/News"},
+      {"c:", r + "/News"},
+      {"D:sub", r + "/d/Sub"},
+      {"d:\\SUB\\x", r + "/d/Sub/x"},
+      {"q:\\x", ""},
+      {"1:\\x", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dos::resolve(c.dos), c.host) << c.dos;
+}
+
+TEST(Drives, ChangeDirPerDriveAndHostCwd) {
+  DosHostTree t("drv-chdir");
+  t.dir("c");
+  t.dir("c/Users");
+  t.dir("c/Users/Guest");
+  t.file("c/plain");
+  t.dir("d");
+  t.dir("d/Spool");
+  ASSERT_EQ(t.map("C=" + t.host("c") + ";D=" + t.host("d"), "c"), 0);
+
+  EXPECT_EQ(dos::change_dir("users\\guest"), 0);
+  EXPECT_EQ(dos::current_dir(), "\\Users\\Guest");
+  EXPECT_EQ(DosHostTree::cwd(), t.host("c/Users/Guest"));
+
+  // Another drive's directory changes without moving the host cwd.
+  EXPECT_EQ(dos::change_dir("D:\\SPOOL"), 0);
+  EXPECT_EQ(dos::current_drive(), 2);
+  EXPECT_EQ(dos::current_dir(3), "\\Spool");
+  EXPECT_EQ(DosHostTree::cwd(), t.host("c/Users/Guest"));
+  dos::select_drive(3);
+  EXPECT_EQ(DosHostTree::cwd(), t.host("d/Spool"));
+  dos::select_drive(2);
+  EXPECT_EQ(DosHostTree::cwd(), t.host("c/Users/Guest"));
+
+  for (const char* bad : {"\\nowhere", "\\plain", "X:\\", "", "..\\..\\nope"}) {
+    EXPECT_EQ(dos::change_dir(bad), -1) << bad;
+  }
+  EXPECT_EQ(dos::current_dir(), "\\Users\\Guest");
+  EXPECT_EQ(dos::change_dir("..\\..\\..\\.."), 0);
+  EXPECT_EQ(dos::current_dir(), "\\");
+  EXPECT_EQ(DosHostTree::cwd(), t.host("c"));
+}
+
+}  // namespace
