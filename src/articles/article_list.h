@@ -42,6 +42,9 @@ class ArticleList {
   void resort(int count);
   // The highest article number marked read among the first `count` lines.
   std::optional<int32_t> newest_read(int count);
+  // A hang-up while the list is open ends it as Q does: the page's marks are
+  // saved. Nothing happens when no list is open.
+  void save_marks_if_open();
   // Carries out a command key of the list (upper case); sets leave_ when the
   // list is to end.
   void command(int key, int current);
@@ -73,6 +76,7 @@ class ArticleList {
   int capacity_ = 0;
   int32_t* numbers_ = nullptr;  // the number array while a page is built
   bool leave_ = false;
+  bool open_ = false;  // run() is showing the page
 };
 
 ArticleList& article_list();
