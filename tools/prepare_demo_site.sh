@@ -11,4 +11,5 @@ site=$1
 rm -rf "$site"
 mkdir -p "$(dirname "$site")"
 cp -R "$top/demo/site" "$site"
+"$top/tools/make_paging_group.sh" "$site/news/demo/paging"
 "$2" "$top/demo/groups.txt" "$site/waffle/bin"

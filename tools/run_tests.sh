@@ -3,7 +3,9 @@
 # UndefinedBehaviorSanitizer, then runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+tools/ensure_deps.sh build demo test
+jobs=${TIDEPOOL_JOBS:-$(nproc 2>/dev/null || echo 2)}
+tools/check_build_dir.sh build/test
 cmake -S . -B build/test -DTIDEPOOL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j"$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}

@@ -7,6 +7,7 @@
 #include "articles/article_list.h"
 #include "articles/sort_mode.h"
 #include "frame/current_group.h"
+#include "frame/directories.h"
 #include "frame/keyword_filter.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
@@ -19,6 +20,7 @@
 #include "platform/kit/menu.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/window.h"
+#include "posting/mail_article.h"
 
 namespace {
 
@@ -235,6 +237,12 @@ void ArticleList::command(int key, int current) {
     case 'R':
       for (int i = 0; i < lineCount; ++i) line(i).text[ArticleLine::kReadMark] = 'R';
       break;
+    case 'S':
+      if (current >= 0 && current < lineCount)
+        mail_article(article_file_name(line(current)));
+      enter_news_dir();
+      kit::clear_screen(7);
+      break;
     case 'T':
       mode = kTag;
       break;
@@ -254,7 +262,7 @@ void ArticleList::command(int key, int current) {
       });
       break;
     default:
-      // Posting, follow-up, forwarding and saving (P, F, S, B, W, ^) are not
+      // Posting, follow-up and saving (P, F, B, W, ^) are not
       // part of this reader yet.
       break;
   }
@@ -276,6 +284,8 @@ int ArticleList::run() {
   options.leaveLo = '!';
   options.leaveHi = 'z';
   options.firstCharSelect = false;
+  // The article list moves with the six plain keys only.
+  options.ctrlMovement = false;
   auto menu = std::make_unique<kit::Menu>(1, 1, std::move(items), options);
   menu->set_title(list_header(*this), 15);
   menu->set_border(kit::kDoubleBorder, 7);

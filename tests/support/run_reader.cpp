@@ -201,6 +201,9 @@ ReaderProcess start_reader(const RunOptions& options) {
 
   std::vector<std::string> env;
   for (const char* keep : {"PATH", "HOME", "LANG", "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    // A value the test gives wins: getenv would find the first of two.
+    if (options.env.count(keep))
+      continue;
     if (const char* v = std::getenv(keep))
       env.push_back(std::string(keep) + "=" + v);
   }

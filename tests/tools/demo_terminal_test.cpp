@@ -43,6 +43,10 @@ TEST(DemoTerminal, ReadAnArticleThroughThePagerAndQuit) {
   // The pager shows the article; leaving it brings the list back.
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for_text("fseek to the end")) << s.capture();
+  // Its prompt names the group and the article, and it starts on a clean
+  // screen at the top.
+  ASSERT_TRUE(s.wait_for_text("comp.lang.c, article 4")) << s.capture();
+  EXPECT_EQ(s.capture().rfind("Path: demo!gateway!walter", 0), 0u) << s.capture();
   s.send_text("q");
   ASSERT_TRUE(s.wait_for_text("R <W Q Hinz")) << s.capture();
 
@@ -53,6 +57,84 @@ TEST(DemoTerminal, ReadAnArticleThroughThePagerAndQuit) {
   EXPECT_NE(join.find("rec.music.misc 0\r\n"), std::string::npos) << join;
 
   tptest::expect_terminal_usable(s);
+}
+
+TEST(DemoTerminal, MailAnArticleThroughTheRealEditorAndRmail) {
+  TPTEST_REQUIRE_TMUX();
+  if (std::system("command -v nano >/dev/null 2>&1") != 0) {
+    if (tptest::tools_required())
+      FAIL() << "nano is not installed";
+    GTEST_SKIP() << "nano is not installed";
+  }
+  std::string site = demo_site("demo-mail");
+  tptest::TmuxSession s;
+  std::string command =
+      std::string("'") + TIDEPOOL_BINARY + "' 'c:\\tidepool.cfg' demo 1 100 Demo Caller";
+  // As tools/run_demo.sh does: the demo's editor wrapper and RMAIL on PATH;
+  // no editor of the caller's own, so the wrapper takes nano.
+  ASSERT_TRUE(s.start(command,
+                      {{"LANG", "C.UTF-8"},
+                       {"LC_ALL", "C.UTF-8"},
+                       {"TIDEPOOL_DRIVES", "C=" + site},
+                       {"PATH", site + "/bin:/usr/bin:/bin"},
+                       {"VISUAL", ""},
+                       {"EDITOR", ""}},
+                      site, 80, 25, true));
+  ASSERT_TRUE(s.wait_for_text("Groups")) << s.capture();
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("Portable way to read a file size")) << s.capture();
+
+  // S, to the author, the address and subject as offered.
+  s.send_text("s");
+  ASSERT_TRUE(s.wait_for_text("Do you want to mail to the author")) << s.capture();
+  s.send_text("y");
+  ASSERT_TRUE(s.wait_for_text("walter@bbs.example.net")) << s.capture();
+  s.send_keys({"Enter", "Enter"});
+
+  // nano shows the quotation; a line is added and the file saved.
+  ASSERT_TRUE(s.wait_for_text("(Walter Q. Hinz) writes:")) << s.capture();
+  ASSERT_TRUE(s.wait_for_text("> fseek to the end")) << s.capture();
+  s.send_text("Thanks, Walter.");
+  s.send_keys({"C-x"});
+  ASSERT_TRUE(s.wait_for_text("Save modified buffer")) << s.capture();
+  s.send_text("y");
+  ASSERT_TRUE(s.wait_for_text("File Name to Write")) << s.capture();
+  s.send_keys({"Enter"});
+
+  ASSERT_TRUE(s.wait_for_text("Sent mail / post news (Y/N) ?")) << s.capture();
+  s.send_text("y");
+  ASSERT_TRUE(s.wait_for_text("Group: COMP.LANG.C")) << s.capture();
+  s.send_text("q");
+  EXPECT_EQ(s.wait_for_exit(), 0) << s.capture();
+
+  std::string mailbox = tptest::read_file(site + "/mailbox");
+  EXPECT_EQ(mailbox.rfind("From demo\nTo: walter@bbs.example.net\n", 0), 0u) << mailbox;
+  EXPECT_NE(mailbox.find("\nSubject: Portable way to read a file size\n"), std::string::npos)
+      << mailbox;
+  EXPECT_NE(mailbox.find("> fseek to the end"), std::string::npos) << mailbox;
+  EXPECT_NE(mailbox.find("Thanks, Walter."), std::string::npos) << mailbox;
+  EXPECT_EQ(tptest::read_file(site + "/rmail.log"), "from demo to walter@bbs.example.net\n");
+  tptest::expect_terminal_usable(s);
+}
+
+// The demo's paging group: 300 articles at 60 a page, threads interleaved.
+TEST(DemoSite, PagingGroupFillsFivePages) {
+  std::string site = demo_site("demo-paging");
+  tptest::RunOptions o;
+  o.args = {"c:\\tidepool.cfg", "demo", "1", "100", "Demo", "Caller"};
+  // From comp.lang.c down to demo.paging, open it, next page.
+  o.keys = "<Down><Down><Enter>N";
+  o.env = {{"TIDEPOOL_DRIVES", "C=" + site}};
+  o.cwd = site;
+  tptest::RunResult r = tptest::run_reader(o);
+  const tptest::ScreenShot& first = r.before_key(4);
+  EXPECT_TRUE(first.contains("Group: DEMO.PAGING")) << first.dump();
+  EXPECT_TRUE(first.contains("Pages:  5")) << first.dump();
+  EXPECT_TRUE(first.contains("New:   60")) << first.dump();
+  EXPECT_TRUE(first.contains("Backing up the message base (part 1)")) << first.dump();
+  // The second page starts with the first follow-ups of the same threads.
+  EXPECT_TRUE(r.last().contains("Pages:  4")) << r.last().dump();
+  EXPECT_TRUE(r.last().contains("Re: Backing up the message base (part 2)")) << r.last().dump();
 }
 
 }  // namespace

@@ -351,4 +351,18 @@ std::string temp_name() {
   return "";
 }
 
+std::string create_temp_file(const std::string& dir) {
+  static int counter = 0;
+  // Taken names are skipped; any other failure ends the search.
+  for (int tries = 0; tries < 10000; ++tries) {
+    std::string path = dir + "\\TMP" + std::to_string(++counter) + ".$$$";
+    File file;
+    if (file.open(path, "wbx") == 0)
+      return file.close() == 0 ? path : std::string();
+    if (!file_exists(path))
+      return "";
+  }
+  return "";
+}
+
 }  // namespace dos
