@@ -24,10 +24,13 @@ class ArticleList {
 
   // Builds the page for the group in the current directory: kReady or 2.
   int build();
-  // Sets sender, sizeText and subject from the article file.
-  void read_header(int32_t number);
-  int fill_page(int first, int end);
-  int fill_filtered(int first, int found);
+  // Sets sender, sizeText and subject from the article file: 0, or -1 when
+  // it cannot be opened.
+  int read_header(int32_t number);
+  // Lines from the first `found` numbers, leaving out articles that cannot
+  // be read (foundCount counts them no more); the count made.
+  int fill_page(int found, int perPage);
+  int fill_filtered(int found);
 
   // 0 end the reader, 1 open the current group again, 2 back to the groups.
   int run();
@@ -44,6 +47,9 @@ class ArticleList {
   void decode_tagged(int count);
   // The highest article number marked read among the first `count` lines.
   std::optional<int32_t> newest_read(int count);
+  // A hang-up while the list is open ends it as Q does: the page's marks are
+  // saved. Nothing happens when no list is open.
+  void save_marks_if_open();
   // Carries out a command key of the list (upper case); sets leave_ when the
   // list is to end.
   void command(int key, int current);
@@ -77,6 +83,7 @@ class ArticleList {
   int capacity_ = 0;
   int32_t* numbers_ = nullptr;  // the number array while a page is built
   bool leave_ = false;
+  bool open_ = false;  // run() is showing the page
 };
 
 ArticleList& article_list();

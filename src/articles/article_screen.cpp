@@ -329,6 +329,7 @@ int ArticleList::run() {
 
   leave_ = false;
   result = kBackToGroups;
+  open_ = true;
   while (!leave_) {
     show_status();
     kit::park_cursor();
@@ -342,5 +343,11 @@ int ArticleList::run() {
     if (!leave_)
       menu->set_highlight(current);
   }
+  open_ = false;
   return result;
+}
+
+void ArticleList::save_marks_if_open() {
+  if (open_)
+    ReadMarks::save(newest_read(lineCount));
 }
