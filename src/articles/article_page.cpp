@@ -6,6 +6,7 @@
 
 #include "articles/article_header.h"
 #include "articles/article_list.h"
+#include "articles/lowest_numbers.h"
 #include "articles/sort_mode.h"
 #include "frame/current_group.h"
 #include "frame/exit_reader.h"
@@ -63,12 +64,11 @@ ArticleLine* ArticleList::lines() {
   return reinterpret_cast<ArticleLine*>(page_.data());
 }
 
-void ArticleList::read_header(int32_t number) {
+int ArticleList::read_header(int32_t number) {
   dos::File file;
-  if (file.open(std::to_string(number), "r") != 0) {
-    MessageBox::show("!!! CAN'T OPEN NEWS !!!");
-    exit_reader(-2);
-  }
+  // Expired since the scan, or unreadable: the caller leaves it out.
+  if (file.open(std::to_string(number), "r") != 0)
+    return -1;
   sizeText = size_text(file.length());
   char buffer[4100];
   long got = file.read(buffer, 4096);
@@ -78,28 +78,36 @@ void ArticleList::read_header(int32_t number) {
   if (got > kHeaderTextMax)
     got = kHeaderTextMax;
   parse_article_header(std::string_view(buffer, static_cast<std::size_t>(got)), sender, subject);
+  return 0;
 }
 
 void ArticleList::make_line(int index, int32_t number) {
   make_article_line(line(index), number, sender, sizeText, subject);
 }
 
-int ArticleList::fill_page(int first, int end) {
-  int i = first;
-  for (; i < end; ++i) {
+int ArticleList::fill_page(int found, int perPage) {
+  int made = 0;
+  for (int i = 0; i < found && made < perPage; ++i) {
     lastPlaced = numbers_[i];
-    read_header(numbers_[i]);
-    make_line(i, numbers_[i]);
+    if (read_header(numbers_[i]) != 0) {
+      // As if the scan had not found it.
+      --foundCount;
+      continue;
+    }
+    make_line(made++, numbers_[i]);
   }
-  return i;
+  return made;
 }
 
-int ArticleList::fill_filtered(int first, int found) {
+int ArticleList::fill_filtered(int found) {
   int made = 0;
   int limit = per_page(capacity_);
-  for (int i = first; i < found && made < limit; ++i) {
+  for (int i = 0; i < found && made < limit; ++i) {
     lastPlaced = numbers_[i];
-    read_header(numbers_[i]);
+    if (read_header(numbers_[i]) != 0) {
+      --foundCount;
+      continue;
+    }
     if (keyword_filter().matches(subject))
       make_line(made++, numbers_[i]);
   }
@@ -129,34 +137,31 @@ int ArticleList::build() {
   tagCount = 0;
   lineCount = 0;
 
+  // The lowest numbers above the threshold, whatever the directory order:
+  // the page mark later takes the page's numbers as read, so no lower
+  // unseen article may be left out.
   std::vector<std::string> names;
   dos::find_files("*.", names);
-  int kept = 0;
-  for (const std::string& name : names) {
-    if (kept >= limit)
-      break;
-    int32_t n = number_of_name(name);
-    if (n > threshold)
-      numbers_[kept++] = n;
-  }
+  LowestNumbers lowest(numbers_, limit, threshold);
+  for (const std::string& name : names) lowest.offer(number_of_name(name));
+  int kept = lowest.finish();
+  foundCount = static_cast<int16_t>(kept);
 
-  if (kept == 0) {
+  int perPage = per_page(capacity_);
+  if (!keyword_filter().active) {
+    lineCount = static_cast<int16_t>(fill_page(kept, perPage));
+    pageCount = static_cast<int16_t>(foundCount / perPage + (foundCount % perPage ? 1 : 0));
+  } else {
+    lineCount = static_cast<int16_t>(fill_filtered(kept));
+  }
+  if (lineCount == 0 && foundCount == 0) {
     numbers_ = nullptr;
     numberArray.release();
     MessageBox::show("!!! NO NEWS ARE GOOD NEWS !!!");
     pageMark = 0;
     return kBackToGroups;
   }
-  std::sort(numbers_, numbers_ + kept);
-  foundCount = static_cast<int16_t>(kept);
-
-  int perPage = per_page(capacity_);
-  if (!keyword_filter().active) {
-    pageCount = static_cast<int16_t>(foundCount / perPage + (foundCount % perPage ? 1 : 0));
-    int end = pageCount == 1 ? foundCount : perPage;
-    lineCount = static_cast<int16_t>(fill_page(0, end));
-  } else {
-    lineCount = static_cast<int16_t>(fill_filtered(0, foundCount));
+  if (keyword_filter().active) {
     if (lineCount == 0) {
       numbers_ = nullptr;
       numberArray.release();

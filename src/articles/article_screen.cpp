@@ -23,6 +23,7 @@
 #include "platform/kit/window.h"
 #include "posting/mail_article.h"
 #include "posting/post_article.h"
+#include "posting/post_binary.h"
 #include "posting/post_follow_up.h"
 
 namespace {
@@ -250,6 +251,10 @@ void ArticleList::command(int key, int current) {
       std::fill(tagList.begin(), tagList.end(), 0);
       tagCount = 0;
       break;
+    case 'B':
+      post_binary(group_entry_name(current_group().index), posting_group_finder());
+      back_to_news_dir();
+      break;
     case 'P':
       post_article(group_entry_name(current_group().index), posting_group_finder());
       back_to_news_dir();
@@ -277,6 +282,10 @@ void ArticleList::command(int key, int current) {
     case 'V':
       mode = kView;
       break;
+    case 'W':
+      write_tagged(lineCount);
+      kit::clear_screen();
+      break;
     case 'Y':
       toggle_tag(current);
       break;
@@ -286,9 +295,11 @@ void ArticleList::command(int key, int current) {
           resort(count);
       });
       break;
+    case '^':
+      decode_tagged(lineCount);
+      kit::clear_screen();
+      break;
     default:
-      // Binary posting and saving (B, W, ^) are not part of this reader
-      // yet.
       break;
   }
 }
@@ -318,17 +329,25 @@ int ArticleList::run() {
 
   leave_ = false;
   result = kBackToGroups;
+  open_ = true;
   while (!leave_) {
     show_status();
     kit::park_cursor();
     kit::MenuResult r = menu->run();
     menu->hide();
     int current = menu->highlight();
+    currentLine = static_cast<int16_t>(current);
     if (r.chosen)
       continue;
     command(dos::upper_ascii(static_cast<char>(r.key)), current);
     if (!leave_)
       menu->set_highlight(current);
   }
+  open_ = false;
   return result;
+}
+
+void ArticleList::save_marks_if_open() {
+  if (open_)
+    ReadMarks::save(newest_read(lineCount));
 }

@@ -14,6 +14,7 @@
 #include "platform/dos/dos_file.h"
 #include "platform/dos/memory.h"
 #include "platform/dos/process.h"
+#include "platform/dos/temp_files.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/window.h"
 
@@ -48,6 +49,27 @@ std::size_t read_piece(dos::File& in, char* buf, std::size_t size) {
   return n;
 }
 
+// A cut copy would show the caller half an article as if it were all of it.
+int copy_failed(dos::File& copy, const std::string& copyPath) {
+  copy.close();
+  dos::drop_temp_file(copyPath);
+  MessageBox::show("!!! CAN'T WRITE DEST DATA !!!");
+  return kCopyFailed;
+}
+
+// The viewer's program: the first word of its command.
+std::string program_of(const std::string& command) {
+  std::size_t start = command.find_first_not_of(" \t");
+  if (start == std::string::npos)
+    return "";
+  std::size_t end = command.find_first_of(" \t", start);
+  return command.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void show_viewer_missing(const std::string& command) {
+  MessageBox::show("!!! CAN'T START VIEWER " + program_of(command) + " !!!");
+}
+
 }  // namespace
 
 bool shows_whole_article(const HeaderKeywords& keywords) {
@@ -77,7 +99,7 @@ int write_filtered_copy(const std::string& articleFile, const std::string& copyP
   const HeaderKeywords& keywords = reader().setup.keywords;
   dos::File article;
   if (article.open(articleFile, "r") != 0)
-    return -1;
+    return kNoArticle;
 
   // One binary handle for the whole copy, created exclusively: an existing
   // file or link of that name is never followed or overwritten, and the copy
@@ -88,6 +110,7 @@ int write_filtered_copy(const std::string& articleFile, const std::string& copyP
     article.close();
     proc::end_process(-2);
   }
+  dos::keep_temp_file(copyPath);
 
   char buf[kLineRead];
   bool anyWritten = false;
@@ -112,7 +135,8 @@ int write_filtered_copy(const std::string& articleFile, const std::string& copyP
     if (lineStart)
       keepLine = header_line_kept(keywords, std::string(buf, n));
     if (keepLine) {
-      write_text(copy, buf, n);
+      if (write_text(copy, buf, n) < 0)
+        return copy_failed(copy, copyPath);
       anyWritten = true;
     }
     lineStart = n > 0 && buf[n - 1] == '\n';
@@ -127,8 +151,9 @@ int write_filtered_copy(const std::string& articleFile, const std::string& copyP
   dos::File source;
   if (source.open(articleFile, "rb") != 0) {
     MessageBox::show("\n!!! SOURCE OPEN ERROR !!!");
-    copy.close();
-    return 0;
+    if (copy.close() != 0)
+      return copy_failed(copy, copyPath);
+    return kCopyMade;
   }
   if (source.seek(pos) != 0) {
     MessageBox::show("!!! INDEX FILE ERROR, POS NOT FOUND !!!");
@@ -149,13 +174,15 @@ int write_filtered_copy(const std::string& articleFile, const std::string& copyP
     long got = source.read(block.data(), want);
     if (got <= 0)
       break;
-    copy.write(block.data(), got);
+    if (copy.write(block.data(), got) != got)
+      return copy_failed(copy, copyPath);
     left -= got;
   }
   block.release();
   source.close();
-  copy.close();
-  return 0;
+  if (copy.close() != 0)
+    return copy_failed(copy, copyPath);
+  return kCopyMade;
 }
 
 void ArticleList::view(int index) {
@@ -170,27 +197,39 @@ void ArticleList::view(int index) {
 
   std::string name = article_file_name(line(index));
   bool swapped = r.config.swapViewer == 1;
+  // A viewer that never ran showed nothing: the line stays unread.
+  bool shown = true;
   if (shows_whole_article(r.setup.keywords)) {
     if (swapped) {
-      ChildRunner::run("view", "/c" + r.config.viewerCommand + " " + name);
+      shown = ChildRunner::run("view", "/c" + r.config.viewerCommand + " " + name) >= 0;
     } else {
-      ChildRunner::shell(r.config.viewerCommand + " " + name);
+      shown = ChildRunner::shell(r.config.viewerCommand + " " + name) == 0;
     }
   } else {
     enter_user_dir();
     std::string copyPath = r.user.userDir + "\\" + dos::temp_name();
     enter_news_dir();
     int made = write_filtered_copy(name, copyPath);
-    if (swapped) {
-      ChildRunner::run("view", "/c" + r.config.viewerCommand + " " + copyPath);
-    } else if (ChildRunner::shell(r.config.viewerCommand + " " + copyPath) != 0) {
-      MessageBox::show("OUT OF MEMORY, PLEASE USE THE SWAP VIEWER FLAG");
+    if (made == kCopyFailed) {
+      shown = false;
+    } else if (swapped) {
+      shown = ChildRunner::run("view", "/c" + r.config.viewerCommand + " " + copyPath) >= 0;
+    } else {
+      shown = ChildRunner::shell(r.config.viewerCommand + " " + copyPath) == 0;
     }
-    if (made == 0)
-      dos::remove_file(copyPath);
+    if (made == kCopyMade)
+      dos::drop_temp_file(copyPath);
+    if (made == kCopyFailed) {
+      screen.hide();
+      kit::park_cursor();
+      return;
+    }
   }
+  if (!shown)
+    show_viewer_missing(r.config.viewerCommand);
 
   screen.hide();
-  line(index).text[ArticleLine::kReadMark] = 'R';
+  if (shown)
+    line(index).text[ArticleLine::kReadMark] = 'R';
   kit::park_cursor();
 }

@@ -2,6 +2,7 @@
 // appending new groups and rewriting it through join.NEW.
 #include "groups/join_file.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "frame/exit_reader.h"
@@ -9,8 +10,10 @@
 #include "frame/reader.h"
 #include "frame/text_utils.h"
 #include "groups/join_line_reader.h"
+#include "groups/join_update.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/dos_file.h"
+#include "platform/dos/file_lock.h"
 
 namespace {
 
@@ -55,44 +58,74 @@ bool same_name(const std::string& entry, const std::string& name) {
   return dos::equal_nocase(entry, name);
 }
 
+// A read mark: the digits from `pos` on, held to the 32-bit range so that a
+// damaged mark never wraps into one that makes every article new.
 int32_t number_at(const std::string& line, std::size_t pos) {
-  return static_cast<int32_t>(parse_long(std::string_view(line).substr(pos)));
+  int64_t value = 0;
+  for (std::size_t i = pos; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+    value = value * 10 + (line[i] - '0');
+    if (value > INT32_MAX)
+      return INT32_MAX;
+  }
+  return static_cast<int32_t>(value);
 }
 
-// A final line without its line end, or a Ctrl-Z that ends the text, would
-// swallow an appended line; repair the tail first.
-void prepare_tail(const std::string& path) {
-  long length = dos::file_length(path);
-  if (length <= 0)
-    return;
-  dos::File file;
-  if (file.open(path, "r+b") != 0)
-    return;
-  char buf[4096];
-  long offset = 0;
-  long ctrlZ = -1;
-  char last = '\n';
-  while (ctrlZ < 0) {
-    long n = file.read(buf, static_cast<long>(sizeof buf));
-    if (n <= 0)
-      break;
-    for (long i = 0; i < n; ++i) {
-      if (buf[i] == '\x1a') {
-        ctrlZ = offset + i;
-        break;
-      }
-      last = buf[i];
+// The copy of a rewrite: every line but those of `name` unchanged, and the
+// bytes behind a Ctrl-Z as they are.
+int rewrite_through_new(const std::string& joinPath, const std::string& name,
+                        JoinFile::Action action, int32_t newMark) {
+  JoinUpdate update(joinPath);
+  int rc = update.begin();
+  if (rc != JoinUpdate::kDone)
+    return rc;
+  JoinLineReader lines(update.source());
+  std::string line;
+  while (lines.next(line)) {
+    // Comments are copied unchanged whatever they hold.
+    bool ours = !name.empty() && line[0] != '#' && begins_with_entry(dos::upper_ascii(line), name);
+    if (ours && action == JoinFile::Action::Drop)
+      continue;
+    if (ours) {
+      drop_trailing_blanks(line);
+      std::size_t sep = line.find_first_of(" \n\t");
+      if (sep == std::string::npos)
+        sep = line.size();
+      char mark[16];
+      std::snprintf(mark, sizeof mark, " %d\n", static_cast<int>(newMark));
+      line.replace(sep, std::string::npos, mark);
     }
-    offset += n;
+    if (!update.write_text(line))
+      break;
   }
-  if (ctrlZ >= 0)
-    file.truncate(ctrlZ);
-  if (ctrlZ != 0 && last != '\n') {
-    long end = file.length();
-    if (end >= 0 && file.seek(end) == 0)
-      file.write("\r\n", 2);
+  update.copy_rest();
+  return update.commit();
+}
+
+// The file as it is with `entry` added after its last line of text; a Ctrl-Z
+// and what follows it stay behind the new line.
+int append_through_new(const std::string& joinPath, const std::string& entry) {
+  JoinUpdate update(joinPath);
+  int rc = update.begin();
+  if (rc != JoinUpdate::kDone)
+    return rc;
+  JoinLineReader lines(update.source());
+  std::string line;
+  bool ended = true;
+  while (lines.next(line)) {
+    ended = line.back() == '\n';
+    if (!update.write_text(line))
+      break;
   }
-  file.close();
+  // A last line without its line end would swallow the new one.
+  if (!ended)
+    update.write_text("\n");
+  update.write_text(entry);
+  update.copy_rest();
+  return update.commit();
+}
+
+void show_update_failure(int rc) {
+  MessageBox::show(rc == JoinUpdate::kNoJoinFile ? kNoJoinFile : kNoJoinNew);
 }
 
 }  // namespace
@@ -185,66 +218,29 @@ int JoinFile::append(const std::string& name) {
   std::string line = dos::lower_ascii(name);
   trim_to(line, 80);
   line += " 0\n";
-  const std::string joinPath = path();
-  prepare_tail(joinPath);
-  dos::File file;
-  if (file.open(joinPath, "a") != 0) {
-    MessageBox::show(kNoJoinFile);
+  int rc = append_through_new(path(), line);
+  if (rc != JoinUpdate::kDone) {
+    show_update_failure(rc);
     return -1;
   }
-  if (file.write(line) < 0)
-    return -1;
-  return file.close() == 0 ? 0 : -1;
+  return 0;
 }
 
 int JoinFile::rewrite(const std::string& name, Action action, int32_t newMark) {
-  const std::string joinPath = path();
-  const std::string newPath = joinPath + ".NEW";
-  dos::File join;
-  if (join.open(joinPath, "r+") != 0) {
-    MessageBox::show(kNoJoinFile);
-    return -1;
-  }
-  dos::File out;
-  if (out.open(newPath, "w") != 0) {
-    MessageBox::show(kNoJoinNew);
-    return -1;
-  }
-  bool written = true;
-  JoinLineReader lines(join);
-  std::string line;
-  while (written && lines.next(line)) {
-    // Comments are copied unchanged whatever they hold.
-    bool ours = !name.empty() && line[0] != '#' && begins_with_entry(dos::upper_ascii(line), name);
-    if (ours && action == Action::Drop)
-      continue;
-    if (ours) {
-      drop_trailing_blanks(line);
-      std::size_t sep = line.find_first_of(" \n\t");
-      if (sep == std::string::npos)
-        sep = line.size();
-      char mark[16];
-      std::snprintf(mark, sizeof mark, " %d\n", static_cast<int>(newMark));
-      line.replace(sep, std::string::npos, mark);
-    }
-    written = out.write(line) >= 0;
-  }
-  join.close();
-  if (out.close() != 0)
-    written = false;
-  // One rename replaces the file, so a complete join file exists at every
-  // moment; a join.NEW that could not be written in full is thrown away.
-  if (!written || dos::rename_file(newPath, joinPath) != 0) {
-    dos::remove_file(newPath);
-    MessageBox::show(kNoJoinNew);
+  int rc = rewrite_through_new(path(), name, action, newMark);
+  if (rc != JoinUpdate::kDone) {
+    show_update_failure(rc);
     return -1;
   }
   return 0;
 }
 
 int JoinFile::create() {
-  dos::File file;
-  if (file.open(path(), "w") != 0)
+  // A file that another copy of the reader made meanwhile is kept, not
+  // emptied: it may already hold that copy's groups.
+  dos::FileLock lock;
+  if (lock.lock(path(), true) != 0)
     return -1;
-  return file.close() == 0 ? 0 : -1;
+  dos::sync_directory_of(path());
+  return 0;
 }

@@ -27,12 +27,14 @@ struct JoinFile {
   // 1 when joined under the name or the (non-empty) alias; 0 otherwise (a
   // missing file shows its box and answers 0).
   static int contains(const std::string& name, const std::string& alias);
-  // 0 appended, -1 not (box shown).
+  // The writers hold a lock on the file, read it as it is under the lock and
+  // replace it whole through join.NEW, so that two readers of the same caller
+  // lose nothing of each other's changes.
+  // 0 appended, -1 not (box shown, the file unchanged).
   static int append(const std::string& name);
-  // Copies the file through join.NEW, setting the mark of or dropping every
-  // line of `name` (upper-cased, at most 79 characters). 0 done, -1 not (box
-  // shown, the file unchanged).
+  // Sets the mark of or drops every line of `name` (upper-cased, at most 79
+  // characters). 0 done, -1 not (box shown, the file unchanged).
   static int rewrite(const std::string& name, Action action, int32_t newMark = 0);
-  // 0 created empty, -1 not.
+  // 0 the file exists (created empty when missing), -1 not.
   static int create();
 };

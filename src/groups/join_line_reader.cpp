@@ -3,7 +3,7 @@
 
 bool JoinLineReader::next(std::string& line) {
   line.clear();
-  while (line.size() < kLineRoom - 1) {
+  while (true) {
     if (pos_ >= len_) {
       if (done_)
         break;

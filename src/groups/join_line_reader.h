@@ -1,5 +1,5 @@
-// Reads the join file line by line as gets(buf, 300) would, but keeps every
-// byte (NULs included) so that rewrites copy lines exactly.
+// Reads the join file line by line, keeping every byte (NULs included) so
+// that rewrites copy lines exactly.
 #pragma once
 
 #include <string>
@@ -8,13 +8,11 @@
 
 class JoinLineReader {
  public:
-  // Room of the reader's line buffer: 299 characters and the NUL.
-  static constexpr std::size_t kLineRoom = 300;
-
   explicit JoinLineReader(dos::File& file) : file_(file) {}
 
-  // The next piece of at most 299 characters, ending after its line feed
-  // when one comes within them. False when nothing more can be read.
+  // The next whole line, ending after its line feed (a last line may lack
+  // it), however long it is: a long comment stays one comment and a long
+  // group line one group. False when nothing more can be read.
   bool next(std::string& line);
 
  private:

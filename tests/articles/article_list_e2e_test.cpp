@@ -72,6 +72,27 @@ TEST(ArticleListRun, PagesAndNextPage) {
   EXPECT_EQ(site.join(), "alt.test 0\r\n");
 }
 
+// More article files than the index holds: the page gets the lowest numbers
+// above the mark, so marking the page read marks nothing unseen.
+TEST(ArticleListRun, FullIndexKeepsTheLowestNumbers) {
+  Site site("al_lowest", 0, 10);
+  site.config[8] = "10";
+  site.groups[0].highNum = 30;
+  // Written in a scrambled order so that no directory order lists 1 to 10 first.
+  for (int i = 0; i < 30; ++i) {
+    int n = (i * 7) % 30 + 1;
+    site.add_article("alt/test", n, tptest::crlf(article(n, "Article " + std::to_string(n))));
+  }
+  auto r = site.run("<Enter>RQ");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const auto& s = r.before_key(2);
+  EXPECT_TRUE(s.contains("New:   10")) << s.dump();
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(subject_at(s, i), ("Article " + std::to_string(i + 1) + "    ").substr(0, 12))
+        << s.dump();
+  EXPECT_EQ(site.join(), "alt.test 10\r\n");
+}
+
 TEST(ArticleListRun, OnlyArticleFilesInNumberOrder) {
   Site site("al_order", 0);
   site.groups[0].highNum = 12;
@@ -312,24 +333,41 @@ TEST(ArticleListRun, ViewTaggedInDisplayOrder) {
   EXPECT_EQ(afterD.text(0, 70), "Mode: TAG ");
 }
 
+// A viewer that cannot be started showed nothing: a box names it and the
+// line stays unread, in all four ways of calling it. One that runs and fails
+// still counts as shown.
 TEST(ArticleListRun, MissingViewer) {
-  // Swapped: nothing is shown, the line is still read.
-  Site swapped("al_noview", 2);
-  swapped.config[1] = "c:\\bin\\nothere";
-  swapped.config[3] = "1";
-  auto r = swapped.run("<Enter><Enter>Q");
+  struct Case {
+    const char* name;
+    const char* swap;
+    std::vector<std::string> keywords;
+  };
+  const Case cases[] = {{"swapped, whole", "1", {"ALL"}},
+                        {"swapped, filtered", "1", {"Subject:"}},
+                        {"plain, whole", "0", {"ALL"}},
+                        {"plain, filtered", "0", {"Subject:"}}};
+  for (const Case& c : cases) {
+    Site site("al_noview", 2);
+    site.config[1] = "c:\\bin\\nothere -x";
+    site.config[3] = c.swap;
+    site.setup(0, c.keywords);
+    auto r = site.run("<Enter><Enter> Q");
+    ASSERT_EQ(r.status, 0) << c.name << r.err << r.last().dump();
+    EXPECT_TRUE(r.before_key(3).contains("!!! CAN'T START VIEWER c:\\bin\\nothere !!!"))
+        << c.name << r.before_key(3).dump();
+    EXPECT_EQ(marks_at(r.before_key(4), 0), "  ") << c.name << r.before_key(4).dump();
+    EXPECT_EQ(r.find("OUT OF MEMORY"), nullptr) << c.name;
+    EXPECT_EQ(site.join(), "alt.test 0\r\n") << c.name;
+    for (const auto& e : fs::directory_iterator(site.user_dir()))
+      EXPECT_NE(e.path().extension(), ".$$$") << c.name;
+  }
+
+  Site failing("al_viewfails", 2);
+  tptest::write_file(failing.host("bin/view"), "#!/bin/sh\nexit 3\n");
+  auto r = failing.run("<Enter><Enter>Q");
   ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
   EXPECT_EQ(marks_at(r.before_key(3), 0), "R ");
-  EXPECT_EQ(r.find("OUT OF MEMORY"), nullptr);
-
-  // Unswapped with the filtered copy: the box.
-  Site plain("al_noview2", 2);
-  plain.config[1] = "c:\\bin\\nothere";
-  plain.setup(0, {"Subject:"});
-  r = plain.run("<Enter><Enter> Q");
-  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
-  EXPECT_NE(r.find("OUT OF MEMORY, PLEASE USE THE SWAP VIEWER FLAG"), nullptr);
-  EXPECT_EQ(marks_at(r.before_key(4), 0), "R ") << r.before_key(4).dump();
+  EXPECT_EQ(failing.join(), "alt.test 1\r\n");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "articles/article_view.h"
 #include "frame/reader.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/fault_injection.h"
+#include "platform/terminal/terminal.h"
 #include "support/run_reader.h"
 
 namespace {
@@ -149,6 +151,37 @@ TEST_F(FilteredCopyFiles, MissingArticleMakesNoCopy) {
   reader().setup.keywords = keywords({"Subject:"});
   EXPECT_EQ(write_filtered_copy("77", "copy2"), -1);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/copy2"));
+}
+
+// A copy that cannot be written in full is never handed on: its box is
+// shown, the cut copy removed. Every budget of a full disk is tried in a
+// child, where the boxes take their keys from a script of their own.
+TEST_F(FilteredCopyFiles, FullDiskLeavesNoCutCopy) {
+  tptest::write_file(dir_ + "/42", kArticle);
+  reader().setup.keywords = keywords({"Subject:", "From:"});
+  const std::string whole = "From: joe@host\r\nSubject: Hi\r\n\r\nbody line\r\nsecond\r\n";
+  EXPECT_EXIT(
+      {
+        tptest::write_file(dir_ + "/keys", std::string(200, ' '));
+        setenv("TIDEPOOL_KEYS", (dir_ + "/keys").c_str(), 1);
+        std::string err;
+        if (kit::init_input(err) != 0)
+          std::exit(1);
+        for (long budget = 0; budget <= static_cast<long>(whole.size()); ++budget) {
+          std::filesystem::remove(dir_ + "/copy");
+          dos::fault::disk_full_after(budget);
+          int rc = write_filtered_copy("42", "copy");
+          dos::fault::clear();
+          bool exists = std::filesystem::exists(dir_ + "/copy");
+          if (budget < static_cast<long>(whole.size()) && (rc != kCopyFailed || exists))
+            std::exit(2);
+          if (budget == static_cast<long>(whole.size()) &&
+              (rc != kCopyMade || tptest::read_file(dir_ + "/copy") != whole))
+            std::exit(3);
+        }
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace

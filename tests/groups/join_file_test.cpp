@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,20 +61,13 @@ TEST(JoinFileTest, ListLoaderReadsNamesAndMarks) {
   }
 }
 
-TEST(JoinFileTest, ListLoaderStopsAtMaxCountAndSplitsLongLines) {
+TEST(JoinFileTest, ListLoaderStopsAtMaxCount) {
   GroupsSite site("join_max");
   site.write_join("g.one 1\r\ng.two 2\r\ng.three 3\r\n");
   std::vector<JoinEntry> entries;
   ASSERT_EQ(JoinFile::read_entries(2, entries), 0);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1].name, "g.two");
-
-  // 299 characters are read at a time: the rest of a long line is a line.
-  site.write_join(std::string(299, 'x') + "rest.group 4\r\n");
-  ASSERT_EQ(JoinFile::read_entries(10, entries), 0);
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[1].name, "rest.group");
-  EXPECT_EQ(entries[1].mark, 4);
 
   std::filesystem::remove(site.join_path());
   EXPECT_EQ(JoinFile::read_entries(10, entries), -1);
@@ -134,12 +129,103 @@ TEST(JoinFileTest, AppendWritesLowerCaseWithMarkZero) {
   site.write_join("old.group 4");
   ASSERT_EQ(JoinFile::append("b.c"), 0);
   EXPECT_EQ(site.join_bytes(), "old.group 4\r\nb.c 0\r\n");
-  site.write_join("old.group 4\r\n\x1a");
-  ASSERT_EQ(JoinFile::append("b.c"), 0);
-  EXPECT_EQ(site.join_bytes(), "old.group 4\r\nb.c 0\r\n");
 
+  std::filesystem::remove(site.join_path());
   ASSERT_EQ(JoinFile::create(), 0);
   EXPECT_EQ(site.join_bytes(), "");
+  // A file that another reader of the caller made meanwhile is kept.
+  site.write_join("other.reader 0\r\n");
+  ASSERT_EQ(JoinFile::create(), 0);
+  EXPECT_EQ(site.join_bytes(), "other.reader 0\r\n");
+}
+
+// A line longer than any buffer is one line: a comment stays a comment, a
+// group line names the group of its first word and nothing else.
+TEST(JoinFileTest, LongLinesAreOneLine) {
+  // The tails begin at character 300, where a 299-character read would cut.
+  const std::string comment = "#" + std::string(298, 'c') + "rec.music 3\r\n";
+  const std::string group = "comp.long 5" + std::string(288, ' ') + "phantom.grp 7\r\n";
+  GroupsSite site("join_long");
+  site.write_join(comment + group + "rec.music 1\r\n");
+  std::vector<JoinEntry> entries;
+  ASSERT_EQ(JoinFile::read_entries(10, entries), 0);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "comp.long");
+  EXPECT_EQ(entries[0].mark, 5);
+  EXPECT_EQ(entries[1].name, "rec.music");
+  EXPECT_EQ(JoinFile::contains("phantom.grp", ""), 0);
+  JoinFile::Match match;
+  int32_t mark = 0;
+  ASSERT_EQ(JoinFile::find_line("REC.MUSIC", "", match, mark), 0);
+  EXPECT_EQ(mark, 1);
+
+  ASSERT_EQ(JoinFile::rewrite("REC.MUSIC", JoinFile::Action::SetMark, 9), 0);
+  EXPECT_EQ(site.join_bytes(), comment + group + "rec.music 9\r\n");
+  ASSERT_EQ(JoinFile::rewrite("COMP.LONG", JoinFile::Action::SetMark, 6), 0);
+  EXPECT_EQ(site.join_bytes(), comment + "comp.long 6\r\nrec.music 9\r\n");
+  ASSERT_EQ(JoinFile::rewrite("PHANTOM.GRP", JoinFile::Action::Drop), 0);
+  EXPECT_EQ(site.join_bytes(), comment + "comp.long 6\r\nrec.music 9\r\n");
+}
+
+// Text reading ends at a Ctrl-Z, but what lies behind it is the caller's
+// too: every change keeps it byte for byte.
+TEST(JoinFileTest, BytesBehindACtrlZAreKept) {
+  const std::string head = "a.b 1\r\nc.d 2\r\n";
+  const std::string tail = bytes(
+      "\x1a"
+      "e.f 3\r\ng.h 4\r\n\0i.j 5\r\nk.l 6\r\nm.n 7\r\n");
+  struct Case {
+    const char* what;
+    std::function<int()> change;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"set mark", [] { return JoinFile::rewrite("A.B", JoinFile::Action::SetMark, 50); },
+       "a.b 50\r\nc.d 2\r\n" + tail},
+      {"drop", [] { return JoinFile::rewrite("C.D", JoinFile::Action::Drop); }, "a.b 1\r\n" + tail},
+      // The new line goes before the Ctrl-Z, where readers see it.
+      {"append", [] { return JoinFile::append("New.Grp"); }, head + "new.grp 0\r\n" + tail},
+  };
+  for (const Case& c : cases) {
+    GroupsSite site("join_ctrlz");
+    site.write_join(head + tail);
+    ASSERT_EQ(c.change(), 0) << c.what;
+    EXPECT_EQ(site.join_bytes(), c.after) << c.what;
+  }
+  // A last text line without its line end before the Ctrl-Z.
+  GroupsSite site("join_ctrlz_open");
+  site.write_join(
+      "a.b 1\x1a"
+      "c.d 2\r\n");
+  ASSERT_EQ(JoinFile::append("x.y"), 0);
+  EXPECT_EQ(site.join_bytes(),
+            "a.b 1\r\nx.y 0\r\n\x1a"
+            "c.d 2\r\n");
+}
+
+// A mark beyond 32 bits is held at the largest one instead of wrapping into
+// a negative mark that makes every article new.
+TEST(JoinFileTest, MarksBeyondThirtyTwoBitsAreHeldAtTheTop) {
+  const std::vector<std::pair<std::string, int32_t>> cases = {
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"4294967295", 2147483647},
+      {"4294967296", 2147483647},
+      {"99999999999999999999999", 2147483647},
+      {"-5", 5},
+  };
+  for (const auto& [text, expected] : cases) {
+    GroupsSite site("join_clamp");
+    site.write_join("big.group " + text + "\r\n");
+    std::vector<JoinEntry> entries;
+    ASSERT_EQ(JoinFile::read_entries(5, entries), 0);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].mark, expected) << text;
+    JoinFile::Match match;
+    int32_t mark = 0;
+    ASSERT_EQ(JoinFile::find_line("BIG.GROUP", "", match, mark), 0);
+    EXPECT_EQ(mark, expected) << text;
+  }
 }
 
 TEST(JoinFileTest, RewriteActions) {

@@ -281,6 +281,16 @@ int File::truncate(long len) {
   return ::ftruncate(::fileno(fp_), len) == 0 ? 0 : -1;
 }
 
+int File::sync() {
+  if (!fp_)
+    return -1;
+  if (std::fflush(fp_) != 0 || fault::take_sync_fault() || ::fsync(::fileno(fp_)) != 0) {
+    error_ = true;
+    return -1;
+  }
+  return 0;
+}
+
 long file_length(const std::string& dosPath) {
   std::string host = resolve(dosPath);
   struct stat st;
@@ -313,6 +323,20 @@ int rename_file(const std::string& from, const std::string& to) {
   if (src.empty() || dst.empty())
     return -1;
   return ::rename(src.c_str(), dst.c_str()) == 0 ? 0 : -1;
+}
+
+int sync_directory_of(const std::string& dosPath) {
+  std::string host = resolve(dosPath);
+  if (host.empty())
+    return -1;
+  std::size_t cut = host.rfind('/');
+  std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : host.substr(0, cut);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return -1;
+  int rc = ::fsync(fd);
+  ::close(fd);
+  return rc == 0 ? 0 : -1;
 }
 
 std::string temp_name() {

@@ -41,6 +41,8 @@ class File {
   int seek(long offset);  // absolute byte offset; 0 or -1
   long length();          // bytes on disk, -1 on error
   int truncate(long length);
+  // Writes what is buffered and waits until it is on the disk: 0 or -1.
+  int sync();
   bool eof() const { return eof_; }
   bool error() const { return error_; }
 
@@ -66,6 +68,9 @@ bool file_exists(const std::string& dosPath);
 int remove_file(const std::string& dosPath);
 // Renames, replacing an existing target in one step. 0 or -1.
 int rename_file(const std::string& from, const std::string& to);
+// Waits until the directory holding the file has its entries on the disk (so
+// that a rename survives a power loss): 0 or -1.
+int sync_directory_of(const std::string& dosPath);
 // A fresh name (no directory part) that does not exist yet in the current
 // directory.
 std::string temp_name();

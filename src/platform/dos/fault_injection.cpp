@@ -11,6 +11,7 @@ int failingOpens = 0;
 std::string openPart;
 int failingRenames = 0;
 int failingRemoves = 0;
+int failingSyncs = 0;
 }  // namespace
 
 void fail_writes(int count) {
@@ -30,6 +31,10 @@ void fail_removes(int count) {
   failingRemoves = count;
 }
 
+void fail_syncs(int count) {
+  failingSyncs = count;
+}
+
 void clear() {
   failingWrites = 0;
   diskRoom = -1;
@@ -37,6 +42,7 @@ void clear() {
   openPart.clear();
   failingRenames = 0;
   failingRemoves = 0;
+  failingSyncs = 0;
 }
 
 bool take_open_fault(const std::string& dosPath) {
@@ -71,6 +77,13 @@ bool take_remove_fault() {
   if (failingRemoves <= 0)
     return false;
   --failingRemoves;
+  return true;
+}
+
+bool take_sync_fault() {
+  if (failingSyncs <= 0)
+    return false;
+  --failingSyncs;
   return true;
 }
 

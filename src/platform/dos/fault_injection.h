@@ -17,6 +17,8 @@ void fail_opens(int count, const std::string& pathPart = "");
 // The next `count` rename_file / remove_file calls fail.
 void fail_renames(int count);
 void fail_removes(int count);
+// The next `count` File::sync calls fail as on a disk that reports an error.
+void fail_syncs(int count);
 // Back to a healthy disk.
 void clear();
 
@@ -26,5 +28,6 @@ bool take_open_fault(const std::string& dosPath);
 long write_allowance(long bytes);
 bool take_rename_fault();
 bool take_remove_fault();
+bool take_sync_fault();
 
 }  // namespace dos::fault

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos/hangup.h"
 #include "platform/dos/process.h"
 #include "platform/interp/command_interpreter.h"
+#include "platform/kit/keys.h"
 #include "platform/kit/screen.h"
 #include "platform/terminal/key_script.h"
 #include "platform/terminal/keyboard.h"
@@ -55,11 +57,21 @@ void on_signal(int sig) {
   // A Ctrl+C meant for a child program is not ours.
   if (sig == SIGINT && childRunning)
     return;
-  if (pendingSignal != 0) {
+  // A lost line brings more than one SIGHUP (the kernel's and the backend's
+  // own): the ones after the first change nothing.
+  if (sig == SIGHUP && proc::hangup_signal() == SIGHUP)
+    return;
+  if (pendingSignal != 0 || proc::hangup_signal() != 0) {
     // Second signal before the first could be handled: leave at once.
     if (terminalUp)
       backend->stop();
     _exit(128 + sig);
+  }
+  // A hang-up or termination ends the call as Q would: the next key read
+  // takes the reader's way out, which saves the marks.
+  if (sig == SIGHUP || sig == SIGTERM) {
+    proc::request_hangup(sig);
+    return;
   }
   pendingSignal = sig;
 }
@@ -136,9 +148,10 @@ int start_screen(std::string& err) {
       atexitDone = true;
       std::atexit(restore_at_exit);
     }
-    install_signal_handlers();
     dos::set_terminal_handover(handover_before, handover_after);
   }
+  // Headless runs end on a hang-up the same way, so that it can be tested.
+  install_signal_handlers();
   up = true;
   show_screen();
   return 0;
@@ -190,13 +203,18 @@ void end_if_signalled() {
 int terminal_key() {
   while (true) {
     end_if_signalled();
+    // get_key takes the hang-up once this read returns.
+    if (proc::hangup_signal() != 0)
+      return kEsc;
     int key = terminalUp ? backend->get_key(screen()) : -1;
     if (key >= 0)
       return key;
     end_if_signalled();
-    // The terminal went away under us: end as on a hang-up.
-    if (key == -1)
-      proc::end_process(128 + SIGHUP);
+    // The terminal went away under us: the same way out as a hang-up.
+    if (key == -1) {
+      proc::request_hangup(SIGHUP);
+      return kEsc;
+    }
   }
 }
 
