@@ -147,6 +147,13 @@ std::string fetch_and_log(int port, const std::string& id) {
   return status;
 }
 
+// The adapter's messages in the door's standard error, into the test's log.
+void log_adapter(const std::string& err) {
+  std::size_t at = err.find("RNEWS:");
+  if (at != std::string::npos)
+    std::printf("%s", err.substr(at).c_str());
+}
+
 bool inn_present() {
   return access((std::string(kInnBin) + "/innd").c_str(), X_OK) == 0 && geteuid() == 0 &&
          std::system("id news >/dev/null 2>&1") == 0;
@@ -354,6 +361,7 @@ TEST(InnEndToEnd, RefusedAndUndeliveredPosts) {
   EXPECT_NE(r.err.find("RNEWS: INN refused <guest"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(": 437 Unwanted distribution \"local\"\n"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(server.spool() + "/tp/refused/1"));
+  log_adapter(r.err);
   EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{});
 
   server.stop();
@@ -364,6 +372,7 @@ TEST(InnEndToEnd, RefusedAndUndeliveredPosts) {
             std::string::npos)
       << r.err;
   EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{"UNSENT.001"});
+  log_adapter(r.err);
   std::string kept = tptest::read_file(bbs.user_dir() + "/UNSENT.001");
   EXPECT_NE(kept.find("\r\nFrom guest\r\n"), std::string::npos) << kept;
   EXPECT_NE(kept.find("\r\nSubject: While INN is down\r\n"), std::string::npos) << kept;
