@@ -206,13 +206,20 @@ TEST(AnsiTerminal, EndOfTheConnectionIsAHangUp) {
   }
   close(in[0]);
   close(out[1]);
-  // The group list arrives; then the caller's line drops.
+  // The group list arrives; the caller opens comp.lang.c (articles 4 to 8
+  // above the mark 3), marks the page read with R, then the line drops.
   std::string seen;
   char buf[4096];
   ssize_t n;
-  while (seen.find("Groups") == std::string::npos && (n = read(out[0], buf, sizeof buf)) > 0)
-    seen.append(buf, static_cast<size_t>(n));
-  ASSERT_NE(seen.find("Groups"), std::string::npos);
+  auto wait_for = [&](const std::string& text) {
+    while (seen.find(text) == std::string::npos && (n = read(out[0], buf, sizeof buf)) > 0)
+      seen.append(buf, static_cast<size_t>(n));
+    return seen.find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(wait_for("Groups"));
+  ASSERT_EQ(write(in[1], "\r", 1), 1);
+  ASSERT_TRUE(wait_for("Group: COMP.LANG.C"));
+  ASSERT_EQ(write(in[1], "R", 1), 1);
   close(in[1]);
   while (read(out[0], buf, sizeof buf) > 0) {
   }
@@ -221,6 +228,9 @@ TEST(AnsiTerminal, EndOfTheConnectionIsAHangUp) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+  // The open group's marks were saved as Q saves them.
+  std::string join = tptest::read_file(site + "/waffle/user/demo/join");
+  EXPECT_NE(join.find("comp.lang.c 8\r\n"), std::string::npos) << join;
 }
 
 TEST(AnsiTerminal, DemoInTmuxSendsCp437BoxBytesAndNoUtf8) {

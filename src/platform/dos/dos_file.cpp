@@ -131,6 +131,8 @@ int File::close() {
     return 0;
   int rc = std::fclose(fp_);
   fp_ = nullptr;
+  if (fault::take_close_fault())
+    rc = EOF;
   return rc == 0 ? 0 : -1;
 }
 
@@ -240,7 +242,8 @@ long File::write(const void* buf, long n) {
   long allowed = fault::write_allowance(want);
   std::size_t put = std::fwrite(disk.data(), 1, static_cast<std::size_t>(allowed), fp_);
   // Flushed at once so that a full disk shows on the write that hit it.
-  bool ok = std::fflush(fp_) == 0 && put == static_cast<std::size_t>(want);
+  bool flushed = std::fflush(fp_) == 0 && !fault::take_flush_fault();
+  bool ok = flushed && put == static_cast<std::size_t>(want);
   if (!ok) {
     error_ = true;
     return -1;
@@ -284,7 +287,8 @@ int File::truncate(long len) {
 int File::sync() {
   if (!fp_)
     return -1;
-  if (std::fflush(fp_) != 0 || fault::take_sync_fault() || ::fsync(::fileno(fp_)) != 0) {
+  if (std::fflush(fp_) != 0 || fault::take_flush_fault() || fault::take_sync_fault() ||
+      ::fsync(::fileno(fp_)) != 0) {
     error_ = true;
     return -1;
   }

@@ -15,6 +15,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/dos/hangup.h"
 #include "platform/terminal/ansi_key_decoder.h"
 #include "platform/terminal/ansi_screen_writer.h"
 
@@ -156,8 +157,9 @@ void AnsiConnection::lost() {
   if (lost_)
     return;
   lost_ = true;
-  // The caller is gone: the same way out as a hang-up signal.
-  raise(SIGHUP);
+  // The caller is gone: the same way out as a hang-up signal, taken by the
+  // key read that follows.
+  proc::request_hangup(SIGHUP);
 }
 
 void AnsiConnection::draw(const ScreenModel& model) {
