@@ -31,7 +31,9 @@ private_part() {
   case "$1" in
     platform/dbase/dbf_bytes.h | platform/dbase/dbf_file.h | platform/dbase/dbf_read_file.h | \
       platform/dbase/ndx_index.h) echo dbase ;;
-    platform/terminal/terminal_internal.h | platform/terminal/terminal_ncurses.h) echo terminal ;;
+    platform/terminal/terminal_internal.h | platform/terminal/terminal_ncurses.h | \
+      platform/terminal/terminal_ansi.h | platform/terminal/terminal_backend.h | \
+      platform/terminal/ansi_screen_writer.h | platform/terminal/ansi_key_decoder.h) echo terminal ;;
     *) echo "" ;;
   esac
 }

@@ -19,12 +19,14 @@ runs_for() {
     return
   fi
   case $1 in
-    article_header | key_script) echo 200000 ;;
+    article_header | key_script | reference_headers | inn_files) echo 200000 ;;
     site_info) echo 100000 ;;
+    mail_reply) echo 5000 ;;
     *) echo 20000 ;;
   esac
 }
 
+tools/check_build_dir.sh build/fuzz
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DTIDEPOOL_FUZZ=ON -DTIDEPOOL_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/fuzz -j"$jobs"

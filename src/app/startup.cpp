@@ -18,6 +18,7 @@
 #include "groups/group_table.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/environment.h"
+#include "platform/dos/hangup.h"
 #include "platform/dos/memory.h"
 #include "platform/dos/process.h"
 #include "platform/kit/screen.h"
@@ -49,6 +50,17 @@ std::string command_interpreter() {
   trim_to(value, 140);
   strip_leading_spaces(value);
   return value;
+}
+
+// A hang-up or termination ends the run as Q does in the screen that is open,
+// without questions: the open article list saves its marks, the start
+// directory comes back, and the status tells the signal.
+void end_after_hangup(int signal) {
+  article_list().save_marks_if_open();
+  Reader& r = reader();
+  dos::select_drive(r.startDrive);
+  dos::change_dir(r.startDir);
+  exit_reader(128 + signal);
 }
 
 void console_phase(int argc, char** argv, Reader& r) {
@@ -129,6 +141,7 @@ void screen_phase(Reader& r) {
 
   r.startDir = dos::current_dir();
   r.startDrive = dos::current_drive();
+  proc::set_hangup_exit(end_after_hangup);
   group_list().state = 0;
   r.groupDir = ".";
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "frame/header_text.h"
 #include "frame/text_utils.h"
 
 namespace {
@@ -89,8 +90,9 @@ std::string address_sender(const std::string& fromText) {
 
 }  // namespace
 
-std::string parse_subject(std::string_view text) {
-  std::string subject(text.substr(0, 118));
+std::string parse_subject(std::string_view text, std::string_view charset) {
+  // Decoded first: the cut at 57 counts the characters shown.
+  std::string subject = header_text_to_cp437(unfold_header_value(text), charset);
   tabs_to_blanks(subject);
   if (subject.size() > 57)
     subject.resize(57);
@@ -100,9 +102,9 @@ std::string parse_subject(std::string_view text) {
   return subject;
 }
 
-std::string parse_sender(std::string_view text) {
-  // Only the line is copied, not the rest of the header behind it.
-  std::string fromText(text.substr(0, text.find('\n')));
+std::string parse_sender(std::string_view text, std::string_view charset) {
+  std::string fromText = header_text_to_cp437(unfold_header_value(text), charset);
+  cut_at(fromText, '\n');
   std::string sender;
   std::size_t open = fromText.find('(');
   if (open != std::string::npos)
@@ -119,6 +121,7 @@ void parse_article_header(std::string_view data, std::string& sender, std::strin
   if (nul != std::string_view::npos)
     text = text.substr(0, nul);
 
+  std::string charset = content_type_charset(text);
   std::size_t s = text.find("Subject:");
   if (s == std::string_view::npos) {
     subject = std::string(kNoSubject);
@@ -127,7 +130,7 @@ void parse_article_header(std::string_view data, std::string& sender, std::strin
     // The keyword and the one character after it are skipped; a keyword at
     // the very end of the data leaves nothing.
     std::size_t start = s + 9;
-    subject = parse_subject(start < text.size() ? text.substr(start) : std::string_view());
+    subject = parse_subject(start < text.size() ? text.substr(start) : std::string_view(), charset);
   }
 
   std::size_t f = text.find("From:");
@@ -135,7 +138,7 @@ void parse_article_header(std::string_view data, std::string& sender, std::strin
     sender = std::string(kNoName);
     pad_to(sender, 10);
   } else {
-    sender = parse_sender(text.substr(f + 5));
+    sender = parse_sender(text.substr(f + 5), charset);
   }
 }
 

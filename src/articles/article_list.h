@@ -42,8 +42,16 @@ class ArticleList {
   void show_help();
   void view(int line);
   void resort(int count);
+  // "W": the tagged articles (or the highlighted one) into files under a
+  // typed name in userDir. "^": the tagged articles as the parts of a binary
+  // through the uudecoder, in userDir.
+  void write_tagged(int count);
+  void decode_tagged(int count);
   // The highest article number marked read among the first `count` lines.
   std::optional<int32_t> newest_read(int count);
+  // A hang-up while the list is open ends it as Q does: the page's marks are
+  // saved. Nothing happens when no list is open.
+  void save_marks_if_open();
   // Carries out a command key of the list (upper case); sets leave_ when the
   // list is to end.
   void command(int key, int current);
@@ -61,6 +69,7 @@ class ArticleList {
   int16_t mode = kView;
   std::vector<int16_t> tagList;  // room for a whole page
   int16_t tagCount = 0;
+  int16_t currentLine = 0;  // the highlighted line when the menu returned
   int16_t result = kBackToGroups;
 
   // Scratch texts of read_header.
@@ -70,10 +79,12 @@ class ArticleList {
   void make_line(int index, int32_t number);
   void next_group();
   void leave(int code, bool saveMarks);
+  void clear_tags(int count);
 
   dos::TrackedBuffer page_;
   int capacity_ = 0;
   bool leave_ = false;
+  bool open_ = false;  // run() is showing the page
 };
 
 ArticleList& article_list();

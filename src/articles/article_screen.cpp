@@ -7,18 +7,24 @@
 #include "articles/article_list.h"
 #include "articles/sort_mode.h"
 #include "frame/current_group.h"
+#include "frame/directories.h"
 #include "frame/keyword_filter.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
 #include "frame/text_utils.h"
 #include "groups/group_list.h"
 #include "groups/group_removal.h"
+#include "groups/posting_lookup.h"
 #include "groups/read_marks.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/kit/key_source.h"
 #include "platform/kit/menu.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/window.h"
+#include "posting/mail_article.h"
+#include "posting/post_article.h"
+#include "posting/post_binary.h"
+#include "posting/post_follow_up.h"
 
 namespace {
 
@@ -35,6 +41,18 @@ std::string list_header(const ArticleList& list) {
                   list.pageCount, shown, list.lineCount);
   }
   return buf;
+}
+
+// The group name at the start of a group list entry.
+std::string group_entry_name(int index) {
+  std::string name = group_list().entry(index);
+  return name.substr(0, name.find(' '));
+}
+
+// After a command that ran outside programs.
+void back_to_news_dir() {
+  enter_news_dir();
+  kit::clear_screen(7);
 }
 
 struct HelpRow {
@@ -195,6 +213,12 @@ void ArticleList::command(int key, int current) {
       choose_sort_mode();
       resort(lineCount);
       break;
+    case 'F':
+      if (current >= 0 && current < lineCount)
+        post_follow_up(article_file_name(line(current)), current_group().name,
+                       posting_group_finder());
+      back_to_news_dir();
+      break;
     case 'G':
       pageMark = 0;
       leave(kBackToGroups, true);
@@ -227,6 +251,14 @@ void ArticleList::command(int key, int current) {
       std::fill(tagList.begin(), tagList.end(), 0);
       tagCount = 0;
       break;
+    case 'B':
+      post_binary(group_entry_name(current_group().index), posting_group_finder());
+      back_to_news_dir();
+      break;
+    case 'P':
+      post_article(group_entry_name(current_group().index), posting_group_finder());
+      back_to_news_dir();
+      break;
     case 'Q':
     case 'X':
       pageMark = 0;
@@ -234,6 +266,12 @@ void ArticleList::command(int key, int current) {
       break;
     case 'R':
       for (int i = 0; i < lineCount; ++i) line(i).text[ArticleLine::kReadMark] = 'R';
+      break;
+    case 'S':
+      if (current >= 0 && current < lineCount)
+        mail_article(article_file_name(line(current)));
+      enter_news_dir();
+      kit::clear_screen(7);
       break;
     case 'T':
       mode = kTag;
@@ -244,6 +282,10 @@ void ArticleList::command(int key, int current) {
     case 'V':
       mode = kView;
       break;
+    case 'W':
+      write_tagged(lineCount);
+      kit::clear_screen();
+      break;
     case 'Y':
       toggle_tag(current);
       break;
@@ -253,9 +295,11 @@ void ArticleList::command(int key, int current) {
           resort(count);
       });
       break;
+    case '^':
+      decode_tagged(lineCount);
+      kit::clear_screen();
+      break;
     default:
-      // Posting, follow-up, forwarding and saving (P, F, S, B, W, ^) are not
-      // part of this reader yet.
       break;
   }
 }
@@ -276,6 +320,8 @@ int ArticleList::run() {
   options.leaveLo = '!';
   options.leaveHi = 'z';
   options.firstCharSelect = false;
+  // The article list moves with the six plain keys only.
+  options.ctrlMovement = false;
   auto menu = std::make_unique<kit::Menu>(1, 1, std::move(items), options);
   menu->set_title(list_header(*this), 15);
   menu->set_border(kit::kDoubleBorder, 7);
@@ -283,17 +329,25 @@ int ArticleList::run() {
 
   leave_ = false;
   result = kBackToGroups;
+  open_ = true;
   while (!leave_) {
     show_status();
     kit::park_cursor();
     kit::MenuResult r = menu->run();
     menu->hide();
     int current = menu->highlight();
+    currentLine = static_cast<int16_t>(current);
     if (r.chosen)
       continue;
     command(dos::upper_ascii(static_cast<char>(r.key)), current);
     if (!leave_)
       menu->set_highlight(current);
   }
+  open_ = false;
   return result;
+}
+
+void ArticleList::save_marks_if_open() {
+  if (open_)
+    ReadMarks::save(newest_read(lineCount));
 }

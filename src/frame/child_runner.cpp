@@ -16,10 +16,10 @@ void ChildRunner::init(const std::string& swapDir, int swapKinds) {
 }
 
 int ChildRunner::run(const std::string& label, const std::string& tail) {
-  // The label only names the child's first argument on a swapping runner;
-  // the interpreter starts the program under its own name.
-  (void)label;
-  return dos::run_command_tail(tail);
+  // The label names the child's first argument on a swapping runner; the
+  // interpreter starts the program under its own name. The editor draws on
+  // the terminal, so its output is never sent to NUL.
+  return dos::run_command_tail(tail, label == "edit");
 }
 
 int ChildRunner::shell(const std::string& command) {

@@ -70,13 +70,18 @@ int UserSetup::write_file(const std::string& userDir) const {
     std::memcpy(data + 4 + i * HeaderKeywords::kSlotSize, text.data(), text.size());
   }
 
-  // Written beside the old file and put in its place only when complete, so
-  // a full disk never leaves half a setup behind.
+  // Written beside the old file under a fresh name of our own and put in its
+  // place only when complete, so a full disk never leaves half a setup behind
+  // and no file of the caller's is overwritten on the way.
   std::string path = setup_path(userDir);
-  std::string fresh = userDir + "\\usertp.$$$";
-  dos::File file;
-  if (file.open(fresh, "wb") != 0)
+  std::string fresh = dos::create_temp_file(userDir);
+  if (fresh.empty())
     return -1;
+  dos::File file;
+  if (file.open(fresh, "wb") != 0) {
+    dos::remove_file(fresh);
+    return -1;
+  }
   bool ok = file.write(data, kFileSize) == kFileSize;
   ok = file.close() == 0 && ok;
   if (!ok || dos::rename_file(fresh, path) != 0) {

@@ -90,6 +90,8 @@ int GroupList::load() {
       }
       InsertScreen::run();
     } while (JoinFile::read_entries(capacity_, lines) != 0);
+    // The insert screen took the whole screen, the status line with it.
+    draw_status();
   }
 
   GroupTable& table = group_table();

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "frame/centred_box.h"
 #include "frame/confirm_box.h"
 #include "frame/current_group.h"
+#include "frame/directories.h"
 #include "frame/keyword_filter.h"
 #include "frame/reader.h"
 #include "frame/setup_menu.h"
@@ -13,10 +15,14 @@
 #include "groups/group_removal.h"
 #include "groups/help_screen.h"
 #include "groups/insert_screen.h"
+#include "groups/posting_lookup.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/kit/key_source.h"
+#include "platform/kit/keys.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/window.h"
+#include "posting/post_article.h"
+#include "posting/post_binary.h"
 
 int GroupList::dispatch(int key) {
   int command = key < 256 ? dos::upper_ascii(static_cast<char>(key)) : key;
@@ -35,13 +41,25 @@ int GroupList::dispatch(int key) {
     case 'A':
       show_new() = show_new() ? 0 : 1;
       break;
-    case 'B':
-    case 'P':
-      // Posting is not part of this reader yet: a live entry gets only the
-      // status line.
+    case 'B': {
       if (dead)
         return 0;
+      std::string name = entry(highlight);
+      post_binary(name.substr(0, name.find(' ')), posting_group_finder());
+      enter_news_dir();
+      kit::clear_screen(7);
       break;
+    }
+    case 'P': {
+      if (dead)
+        return 0;
+      std::string name = entry(highlight);
+      // The first blank also drops the " *" of a group missing from the table.
+      post_article(name.substr(0, name.find(' ')), posting_group_finder());
+      enter_news_dir();
+      kit::clear_screen(7);
+      break;
+    }
     case 'E':
     case 'S':
       choose_sort_mode();

@@ -155,6 +155,32 @@ TEST(ArticleListRun, ShowNewThresholdAndReadMarks) {
   }
 }
 
+// The page buffer keeps the lines of an earlier, longer page behind the
+// current one: leaving a short page looks at its own lines only.
+TEST(ArticleListRun, ShortPageAfterALongOneSavesItsOwnMark) {
+  struct Case {
+    std::string keys;  // R on alt.a's five lines, N to alt.b, then ...
+    std::string join;
+  } cases[] = {
+      {"<Enter>RNRQ", "alt.a 5\r\nalt.b 2\r\n"},
+      {"<Enter>RNQ", "alt.a 5\r\nalt.b 0\r\n"},
+  };
+  for (const Case& c : cases) {
+    tptest::FixtureSite site("al_shortpage");
+    site.add_group("alt.a", 5);
+    site.add_group("alt.b", 2);
+    for (int n = 1; n <= 5; ++n)
+      site.add_article("alt/a", n, tptest::crlf(article(n, "A " + std::to_string(n))));
+    for (int n = 1; n <= 2; ++n)
+      site.add_article("alt/b", n, tptest::crlf(article(n, "B " + std::to_string(n))));
+    site.joinText = "alt.a 0\nalt.b 0\n";
+    auto r = site.run(c.keys);
+    ASSERT_EQ(r.status, 0) << c.keys << r.err << r.last().dump();
+    ASSERT_NE(r.find("Group: ALT.B"), nullptr) << c.keys;
+    EXPECT_EQ(site.join(), c.join) << c.keys;
+  }
+}
+
 TEST(ArticleListRun, NextOnLastPageOfLastGroupAsksToQuit) {
   Site site("al_quit", 3);
   // Read all, N: the group has nothing new left, the box and the question.
@@ -193,6 +219,30 @@ TEST(ArticleListRun, TaggingAndSorting) {
   EXPECT_EQ(marks_at(sorted, 3), " M");
   EXPECT_EQ(sorted.text(6, 21, 1), "e");
   EXPECT_EQ(marks_at(sorted, 4), "  ");
+}
+
+// The list moves with Up, Down, PgUp, PgDn, Home and End only: the Ctrl
+// movement keys leave the highlight where it is.
+TEST(ArticleListRun, CtrlMovementKeysDoNothing) {
+  struct Case {
+    std::string keys;
+    int quitKey;  // the number of the key Q
+    int tagged;
+  } cases[] = {
+      {"<Enter><CtrlEnd>YQ", 4, 0},
+      {"<Enter><CtrlPgDn>YQ", 4, 0},
+      {"<Enter><Down><CtrlHome>YQ", 5, 1},
+      {"<Enter><Down><CtrlPgUp>YQ", 5, 1},
+      {"<Enter><End>YQ", 4, 4},
+  };
+  for (const Case& c : cases) {
+    Site site("al_ctrlkeys", 5);
+    auto r = site.run(c.keys);
+    ASSERT_EQ(r.status, 0) << c.keys << r.err;
+    const auto& s = r.before_key(c.quitKey);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(marks_at(s, i), i == c.tagged ? " M" : "  ") << c.keys << " line " << i;
+  }
 }
 
 TEST(ArticleListRun, LongGroupNameInStatusLine) {
@@ -358,6 +408,55 @@ TEST(ArticleListRun, SubjectFilterNarrowsThePage) {
   const auto& all = r.before_key(13);  // Enter 1 u n i x Tab d o s ^W 2 | Q
   EXPECT_TRUE(all.contains("Pages:  1")) << all.dump();
   EXPECT_TRUE(all.contains("New:    3"));
+}
+
+}  // namespace
+
+namespace {
+
+// A news server's article: its own header lines around a subject and sender.
+std::string server_article(const std::string& from, const std::string& subject,
+                           const std::string& contentType = "") {
+  std::string head = "Path: news!not-for-mail\r\nFrom: " + from + "\r\nSubject: " + subject +
+                     "\r\nMessage-ID: <x@news>\r\nMIME-Version: 1.0\r\n";
+  if (!contentType.empty())
+    head += "Content-Type: " + contentType + "\r\n";
+  return head + "\r\nbody\r\n";
+}
+
+TEST(ArticleListRun, EncodedAndForeignHeadersShowInCp437) {
+  Site site("al_charset", 0);
+  site.add_article("alt/test", 1,
+                   server_article("=?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?= <jm@example.de>",
+                                  "=?UTF-8?Q?Gr=C3=BC=C3=9Fe_aus_?=\r\n =?UTF-8?Q?K=C3=B6ln?="));
+  site.add_article("alt/test", 2,
+                   server_article("jm@example.de (J\xC3\xBCrgen)",
+                                  "Gr\xC3\xBC\xC3\x9F"
+                                  "e aus K\xC3\xB6ln",
+                                  "text/plain; charset=UTF-8"));
+  site.add_article("alt/test", 3,
+                   server_article("J\xFCrgen <jm@example.de>",
+                                  "Gr\xFC\xDF"
+                                  "e aus K\xF6ln",
+                                  "text/plain; charset=ISO-8859-1"));
+  // Sorted by subject, the decoded "Ä" (CP437 142) comes after "Zebra";
+  // undecoded, the "=" would come first.
+  site.add_article("alt/test", 4, server_article("z@example.org", "=?ISO-8859-15?Q?=C4pfel?="));
+  site.add_article("alt/test", 5, server_article("z@example.org", "Zebra"));
+  site.groups[0].highNum = 5;
+  auto r = site.run("<Enter>E3Q");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const auto& list = r.before_key(2);
+  for (int i = 0; i < 3; ++i) {
+    // Sender and subject keep their columns.
+    EXPECT_EQ(list.text(2 + i, 4, 12), "<J\u00fcrgen    >") << i << list.dump();
+    EXPECT_EQ(list.text(2 + i, 21, 57), "Gr\u00fc\u00dfe aus K\u00f6ln" + std::string(43, ' '))
+        << i << list.dump();
+  }
+  EXPECT_EQ(subject_at(list, 3), "\u00c4pfel       ");
+  const auto& sorted = r.before_key(4);
+  EXPECT_EQ(subject_at(sorted, 3), "Zebra       ") << sorted.dump();
+  EXPECT_EQ(subject_at(sorted, 4), "\u00c4pfel       ");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/dos/dos_file.h"
@@ -16,6 +18,14 @@ namespace {
 // A usertp.cfg with the given numbers and keyword slot 2.
 std::string setup_file(int length, int sort, const std::string& slot2 = "SUBJECT") {
   return tptest::usertp_cfg(length, sort, {"FROM", slot2});
+}
+
+// Names in the host directory, to see that a save leaves nothing behind.
+std::set<std::string> names_in(const std::string& hostDir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(hostDir))
+    names.insert(e.path().filename().string());
+  return names;
 }
 
 class UserSetupFile : public testing::Test {
@@ -91,7 +101,7 @@ TEST_F(UserSetupFile, WriteLoadsBackAndHasTheLayout) {
   std::string data = tptest::read_file(t.host("u/usertp.cfg"));
   ASSERT_EQ(data.size(), 508u);
   EXPECT_EQ(data.substr(0, 8), tptest::le16(30) + tptest::le16(2) + "FROM");
-  EXPECT_FALSE(dos::file_exists("c:\\u\\usertp.$$$"));
+  EXPECT_EQ(names_in(t.host("u")), std::set<std::string>{"usertp.cfg"});
 
   UserSetup back;
   back.load("c:\\u");
@@ -117,8 +127,33 @@ TEST_F(UserSetupFile, FullDiskLeavesTheOldFile) {
     EXPECT_EQ(s.write_file("c:\\u"), -1);
   }
   EXPECT_EQ(tptest::read_file(t.host("u/usertp.cfg")), old);
-  EXPECT_FALSE(dos::file_exists("c:\\u\\usertp.$$$"));
+  EXPECT_EQ(names_in(t.host("u")), std::set<std::string>{"usertp.cfg"});
   EXPECT_EQ(s.write_file("c:\\nodir"), -1);
+}
+
+// The save's temporary is a name of its own: a file or a directory of the
+// caller's called usertp.$$$ is neither destroyed nor in the way.
+TEST_F(UserSetupFile, SaveLeavesTheCallersOwnFilesAlone) {
+  for (bool asDirectory : {false, true}) {
+    tptest::DosHostTree tree{"usertp_own"};
+    tree.dir("u");
+    ASSERT_EQ(tree.map("C=" + tree.root()), 0);
+    if (asDirectory)
+      tree.dir("u/usertp.$$$");
+    else
+      tree.file("u/usertp.$$$", "the caller's own file");
+    UserSetup s;
+    s.sortType = 3;
+    ASSERT_EQ(s.write_file("c:\\u"), 0) << asDirectory;
+    UserSetup back;
+    back.load("c:\\u");
+    EXPECT_EQ(back.sortType, 3) << asDirectory;
+    if (asDirectory)
+      EXPECT_TRUE(std::filesystem::is_directory(tree.host("u/usertp.$$$")));
+    else
+      EXPECT_EQ(tptest::read_file(tree.host("u/usertp.$$$")), "the caller's own file");
+    EXPECT_EQ(names_in(tree.host("u")), (std::set<std::string>{"usertp.$$$", "usertp.cfg"}));
+  }
 }
 
 }  // namespace

@@ -78,6 +78,20 @@ TEST(GroupListScreenTest, QuitKeysAndDecliningANewJoinFile) {
   EXPECT_FALSE(std::filesystem::exists(site.user_dir() + "/join"));
 }
 
+TEST(GroupListScreenTest, FirstCallerGetsTheStatusLineAfterAddingGroups) {
+  FixtureSite site("gl_first");
+  site.add_group("alpha", 3);
+  site.writeJoin = false;
+  // The box, yes to inserting, Enter and yes on alpha, E ends the insert
+  // screen; the list comes with its status line before the next key.
+  RunResult r = site.run("<Enter>y<Enter>yeq");
+  const ScreenShot& list = r.before_key(6);
+  EXPECT_TRUE(list.contains("alpha")) << list.dump();
+  EXPECT_EQ(list.text(0), "SORT BY TIME" + std::string(56, ' ') + "* SHOW NEW *") << list.dump();
+  EXPECT_EQ(site.join(), "alpha 0\r\n");
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST(GroupListScreenTest, UnreadableGroupHasNothingNewAndCannotBeOpened) {
   FixtureSite site("gl_noright");
   site.add_group("secret", 50).read = "200";

@@ -54,22 +54,36 @@ TEST(GroupTableTest, FindsExactNamesAndAliases) {
 
 TEST(GroupTableTest, RightsRule) {
   struct Case {
-    std::string group1, group2, read;
+    std::vector<std::string> groups;  // GROUP1, GROUP2, ...; the rest blank
+    std::string read;
     int32_t userGroup, access;
     int expected;
   };
   const std::vector<Case> cases = {
-      {"", "5", "", 9, 0, 1},  // GROUP1 blank: no group test at all
-      {"3", "5", "", 5, 0, 1},    {"3", "5", "", 4, 0, -1}, {"0", "", "", 0, 0, 1},
-      {"0", "", "", 1, 0, -1},    {"", "", "50", 0, 50, 1}, {"", "", "50", 0, 49, -1},
-      {"3", "", "50", 3, 49, -1}, {"", "", "-5", 0, -5, 1},
+      {{"", "5"}, "", 9, 0, 1},  // GROUP1 blank: no group test at all
+      {{"3", "5"}, "", 5, 0, 1},
+      {{"3", "5"}, "", 4, 0, -1},
+      {{"0"}, "", 0, 0, 1},
+      {{"0"}, "", 1, 0, -1},
+      {{}, "50", 0, 50, 1},
+      {{}, "50", 0, 49, -1},
+      {{"3"}, "50", 3, 49, -1},
+      {{}, "-5", 0, -5, 1},
+      // Every slot up to the eighth admits on its own.
+      {{"1", "2", "3"}, "", 3, 0, 1},
+      {{"1", "2", "3", "4", "5", "6", "7"}, "", 7, 0, 1},
+      {{"1", "2", "3", "4", "5", "6", "7", "8"}, "", 8, 0, 1},
+      {{"1", "2", "3", "4", "5", "6", "7", "8"}, "", 9, 0, -1},
+      // A blank slot between two set ones is skipped, not the end.
+      {{"1", "", "", "4", "", "", "", "8"}, "", 8, 0, 1},
+      {{"1", "", "", "4", "", "", "", "8"}, "", 4, 0, 1},
+      {{"1", "", "", "4", "", "", "", "8"}, "", 0, 0, -1},
   };
   tptest::ReaderStateGuard state;
   for (const Case& c : cases) {
     GroupsSite site("table_rights");
     tables::GroupSpec g = group_spec("r.g", 1);
-    g.group[0] = c.group1;
-    g.group[1] = c.group2;
+    for (size_t i = 0; i < c.groups.size(); ++i) g.group[i] = c.groups[i];
     g.read = c.read;
     g.post = c.read;
     ASSERT_NO_FATAL_FAILURE(site.open_table({g}));
@@ -77,8 +91,10 @@ TEST(GroupTableTest, RightsRule) {
     reader().user.accessLevel = c.access;
     GroupTable& table = group_table();
     ASSERT_EQ(table.find_group("r.g", true), 0);
-    EXPECT_EQ(table.may_read(), c.expected) << c.group1 << "/" << c.group2 << "/" << c.read;
-    EXPECT_EQ(table.may_post(), c.expected);
+    std::string label = std::to_string(c.groups.size()) + " slots, user group " +
+                        std::to_string(c.userGroup) + ", level " + c.read;
+    EXPECT_EQ(table.may_read(), c.expected) << label;
+    EXPECT_EQ(table.may_post(), c.expected) << label;
   }
 }
 

@@ -67,6 +67,27 @@ TEST(JoinRewriteFaultTest, EveryInterruptionKeepsOneCompleteFile) {
   check("failed sync");
   EXPECT_EQ(site.join_bytes(), before);
 
+  // Write errors that show only when the data is flushed or the file closed.
+  const std::string log = site.root + "/screen.log";
+  setenv("TIDEPOOL_SCREEN", log.c_str(), 1);
+  for (int kind = 0; kind < 3; ++kind) {
+    const char* what[] = {"failed flush", "failed close", "failed flush and close"};
+    site.write_join(before);
+    std::filesystem::remove(log);
+    if (kind != 1)
+      dos::fault::fail_flushes(100);
+    if (kind != 0)
+      dos::fault::fail_closes(100);
+    EXPECT_EQ(JoinFile::rewrite("REC.MUSIC", JoinFile::Action::SetMark, 70000), -1) << what[kind];
+    dos::fault::clear();
+    check(what[kind]);
+    EXPECT_EQ(site.join_bytes(), before) << what[kind];
+    EXPECT_NE(tptest::read_file(log).find("!!! CAN'T CREATE JOIN.NEW IN USER DIRECTORY !!!"),
+              std::string::npos)
+        << what[kind];
+  }
+  unsetenv("TIDEPOOL_SCREEN");
+
   site.write_join(before);
   dos::fault::fail_opens(1, "join.NEW");
   EXPECT_EQ(JoinFile::rewrite("REC.MUSIC", JoinFile::Action::Drop), -1);
@@ -80,6 +101,7 @@ TEST(JoinRewriteFaultTest, AppendOnAFullDiskLeavesTheFileAsItWas) {
   const std::string before = "# mine\r\ncomp.x 12\r\n";
   const std::string after = before + "news.announce 0\r\n";
   GroupsSite site("join_append_full");
+  tptest::FaultGuard faults;
   ASSERT_NO_FATAL_FAILURE(script_keys(site));
   // Every box shown lands in the screen log before its key is read.
   const std::string log = site.root + "/screen.log";

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "support/file_bytes.h"
 
@@ -100,16 +101,22 @@ void FixtureSite::write() {
   }
 }
 
-RunResult FixtureSite::run(const std::string& keys, std::map<std::string, std::string> env,
-                           bool attrs) {
-  write();
+RunOptions FixtureSite::options(const std::string& keys,
+                                std::map<std::string, std::string> env) const {
   RunOptions o;
   o.args = args;
   o.keys = keys;
   o.cwd = root;
-  o.attrs = attrs;
   env.emplace("TIDEPOOL_DRIVES", "C=" + root);
   o.env = env;
+  return o;
+}
+
+RunResult FixtureSite::run(const std::string& keys, std::map<std::string, std::string> env,
+                           bool attrs) {
+  write();
+  RunOptions o = options(keys, std::move(env));
+  o.attrs = attrs;
   return run_reader(o);
 }
 

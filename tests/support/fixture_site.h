@@ -56,6 +56,8 @@ class FixtureSite {
   // Writes everything.
   void write();
   // write(), then runs the reader from root with TIDEPOOL_DRIVES set.
+  // The options run() uses, without writing anything.
+  RunOptions options(const std::string& keys, std::map<std::string, std::string> env = {}) const;
   RunResult run(const std::string& keys, std::map<std::string, std::string> env = {},
                 bool attrs = false);
 };

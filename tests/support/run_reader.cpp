@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -188,70 +189,103 @@ void write_file(const std::string& hostPath, const std::string& data) {
   out << data;
 }
 
-RunResult run_reader(const RunOptions& options) {
-  RunResult result;
+ReaderProcess start_reader(const RunOptions& options) {
+  ReaderProcess child;
   std::string scratch = make_scratch_dir("run");
   std::string keysPath = scratch + "/keys.txt";
-  std::string screenPath = scratch + "/screen.log";
-  std::string outPath = scratch + "/stdout.txt";
-  std::string errPath = scratch + "/stderr.txt";
+  child.screenPath_ = scratch + "/screen.log";
+  child.outPath_ = scratch + "/stdout.txt";
+  child.errPath_ = scratch + "/stderr.txt";
+  child.timeoutSeconds_ = options.timeoutSeconds;
   write_file(keysPath, options.keys);
 
   std::vector<std::string> env;
   for (const char* keep : {"PATH", "HOME", "LANG", "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    // A value the test gives wins: getenv would find the first of two.
+    if (options.env.count(keep))
+      continue;
     if (const char* v = std::getenv(keep))
       env.push_back(std::string(keep) + "=" + v);
   }
   env.push_back("TIDEPOOL_KEYS=" + keysPath);
-  env.push_back("TIDEPOOL_SCREEN=" + screenPath);
+  env.push_back("TIDEPOOL_SCREEN=" + child.screenPath_);
   if (options.attrs)
     env.push_back("TIDEPOOL_SCREEN_ATTRS=1");
   for (const auto& [k, v] : options.env) env.push_back(k + "=" + v);
 
   std::vector<std::string> argv{TIDEPOOL_BINARY};
   argv.insert(argv.end(), options.args.begin(), options.args.end());
+  std::vector<char*> cargv, cenv;
+  for (auto& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  for (auto& e : env) cenv.push_back(e.data());
+  cenv.push_back(nullptr);
 
   pid_t pid = fork();
   if (pid == 0) {
     int in = open("/dev/null", O_RDONLY);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = open(child.outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(child.errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
       _exit(126);
-    std::vector<char*> cargv, cenv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    for (auto& e : env) cenv.push_back(e.data());
-    cenv.push_back(nullptr);
     execve(cargv[0], cargv.data(), cenv.data());
     _exit(127);
   }
+  child.pid_ = pid;
+  child.started_ = std::chrono::steady_clock::now();
+  return child;
+}
+
+ReaderProcess::ReaderProcess(ReaderProcess&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)),
+      timeoutSeconds_(other.timeoutSeconds_),
+      started_(other.started_),
+      screenPath_(std::move(other.screenPath_)),
+      outPath_(std::move(other.outPath_)),
+      errPath_(std::move(other.errPath_)) {}
+
+ReaderProcess::~ReaderProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+RunResult ReaderProcess::finish() {
+  RunResult result;
+  if (pid_ <= 0)
+    return result;
   int status = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+  auto deadline = started_ + std::chrono::seconds(timeoutSeconds_);
   while (true) {
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid)
+    pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_)
       break;
     if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
       result.timedOut = true;
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  pid_ = -1;
   if (WIFEXITED(status)) {
     result.status = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
     result.status = 128 + WTERMSIG(status);
   }
-  result.out = read_file(outPath);
-  result.err = read_file(errPath);
-  result.screens = parse_screen_log(read_file(screenPath));
+  result.out = read_file(outPath_);
+  result.err = read_file(errPath_);
+  result.screens = parse_screen_log(read_file(screenPath_));
   return result;
+}
+
+RunResult run_reader(const RunOptions& options) {
+  return start_reader(options).finish();
 }
 
 }  // namespace tptest

@@ -1,6 +1,9 @@
 // Runs the built tidepool binary headless and reads back its screen log.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,8 +53,32 @@ struct RunOptions {
   int timeoutSeconds = 60;
 };
 
-// Runs the binary with TIDEPOOL_KEYS and TIDEPOOL_SCREEN set to files in a
+// A reader started in the background, for tests that run two at once or
+// signal one; a child still running when it goes is killed.
+class ReaderProcess {
+ public:
+  ReaderProcess() = default;
+  ReaderProcess(ReaderProcess&& other) noexcept;
+  ReaderProcess& operator=(ReaderProcess&&) = delete;
+  ~ReaderProcess();
+
+  pid_t pid() const { return pid_; }
+  // Waits for the end (killing the child after the timeout) and reads back
+  // its output and screen log.
+  RunResult finish();
+
+ private:
+  friend ReaderProcess start_reader(const RunOptions& options);
+  pid_t pid_ = -1;
+  int timeoutSeconds_ = 60;
+  std::chrono::steady_clock::time_point started_;
+  std::string screenPath_, outPath_, errPath_;
+};
+
+// Starts the binary with TIDEPOOL_KEYS and TIDEPOOL_SCREEN set to files in a
 // scratch directory.
+ReaderProcess start_reader(const RunOptions& options);
+// start_reader, then finish.
 RunResult run_reader(const RunOptions& options);
 
 // Parses a screen log file's text.

@@ -115,12 +115,27 @@ bool TmuxSession::start(const std::string& command, const std::map<std::string, 
   return started_;
 }
 
+bool TmuxSession::honour_resize_requests() {
+  // The pane's output goes through a watcher that resizes the window when it
+  // sees ESC [ 8 ; rows ; cols t.
+  std::string resize = "tmux -L " + socket_ + " -f " + path("tmux.conf") + " resize-window -t t";
+  std::string watcher =
+      "perl -e '$/ = \\1; my $b = \"\"; while (<STDIN>) { $b .= $_; "
+      "if ($b =~ /\\e\\[8;(\\d+);(\\d+)t/) { system(qq(" +
+      resize + " -x $2 -y $1)); $b = \"\"; } $b = substr($b, -16) if length($b) > 64; }'";
+  return tmux({"pipe-pane", "-O", "-t", "t", watcher}) == 0;
+}
+
 void TmuxSession::send_keys(std::initializer_list<std::string> keys) {
   for (const auto& k : keys) tmux({"send-keys", "-t", "t", k});
 }
 
 void TmuxSession::send_text(const std::string& text) {
   tmux({"send-keys", "-t", "t", "-l", text});
+}
+
+bool TmuxSession::pipe_output(const std::string& file) {
+  return tmux({"pipe-pane", "-t", "t", "-o", "cat >> " + quote(file)}) == 0;
 }
 
 std::string TmuxSession::capture() {

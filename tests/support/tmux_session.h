@@ -26,10 +26,18 @@ class TmuxSession {
   bool start(const std::string& command, const std::map<std::string, std::string>& env = {},
              const std::string& cwd = "", int cols = 80, int rows = 25, bool keepShell = false);
 
+  // Makes the pane behave like a terminal emulator that honours the xterm
+  // window-size request: the window takes the size the program asks for.
+  // Call it before the program writes the request (see start's command).
+  bool honour_resize_requests();
+
   // tmux key names ("Enter", "Up", "C-Home", "F1"), each one key.
   void send_keys(std::initializer_list<std::string> keys);
   // Literal text.
   void send_text(const std::string& text);
+
+  // From now on every byte the pane's program writes is appended to `file`.
+  bool pipe_output(const std::string& file);
 
   // The pane's text, one line per row.
   std::string capture();

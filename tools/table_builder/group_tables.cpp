@@ -2,11 +2,10 @@
 #include "table_builder/group_tables.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 
 #include "table_builder/dbf_writer.h"
 #include "table_builder/ndx_writer.h"
+#include "table_builder/replace_file.h"
 
 namespace tables {
 namespace {
@@ -66,27 +65,6 @@ bool omitted(const TableOptions& options, const std::string& field) {
   });
 }
 
-// Writes beside the target and renames, so a reader never meets half a file.
-bool write_file(const std::string& path, const std::string& data, std::string& err) {
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    if (!out) {
-      std::remove(tmp.c_str());
-      err = "cannot write " + path;
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    err = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
-
 std::string index_image(const std::string& expression, const std::vector<GroupSpec>& groups,
                         bool alias, std::string& err) {
   std::vector<NdxEntry> entries;
@@ -121,9 +99,9 @@ int write_group_tables(const std::string& hostDir, const std::vector<GroupSpec>&
   std::string byAlias = index_image("ALIAS", groups, true, err);
   if (byName.empty() || byAlias.empty())
     return -1;
-  if (!write_file(hostDir + "/DIRSCAN.DBF", table, err) ||
-      !write_file(hostDir + "/GRP_NAME.NDX", byName, err) ||
-      !write_file(hostDir + "/ALIAS.NDX", byAlias, err)) {
+  if (!replace_file(hostDir + "/DIRSCAN.DBF", table, err) ||
+      !replace_file(hostDir + "/GRP_NAME.NDX", byName, err) ||
+      !replace_file(hostDir + "/ALIAS.NDX", byAlias, err)) {
     return -1;
   }
   return 0;

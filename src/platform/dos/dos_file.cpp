@@ -150,6 +150,8 @@ int File::close() {
   int rc = ::close(fd_);
   fd_ = -1;
   pos_ = len_ = 0;
+  if (fault::take_close_fault())
+    rc = -1;
   return rc == 0 ? 0 : -1;
 }
 
@@ -348,7 +350,10 @@ long File::write(const void* buf, long n) {
       break;
     put += r;
   }
-  if (put != want) {
+  // An injected flush fault comes after the data was taken, as a delayed
+  // write error would.
+  bool flushed = !fault::take_flush_fault();
+  if (!flushed || put != want) {
     error_ = true;
     return -1;
   }
@@ -392,7 +397,7 @@ int File::truncate(long len) {
 int File::sync() {
   if (fd_ < 0)
     return -1;
-  if (fault::take_sync_fault() || ::fsync(fd_) != 0) {
+  if (fault::take_flush_fault() || fault::take_sync_fault() || ::fsync(fd_) != 0) {
     error_ = true;
     return -1;
   }
@@ -455,6 +460,20 @@ std::string temp_name() {
     std::string name = "TP" + std::string(6 - digits.size(), '0') + digits + ".$$$";
     if (!file_exists(name))
       return name;
+  }
+  return "";
+}
+
+std::string create_temp_file(const std::string& dir) {
+  static int counter = 0;
+  // Taken names are skipped; any other failure ends the search.
+  for (int tries = 0; tries < 10000; ++tries) {
+    std::string path = dir + "\\TMP" + std::to_string(++counter) + ".$$$";
+    File file;
+    if (file.open(path, "wbx") == 0)
+      return file.close() == 0 ? path : std::string();
+    if (!file_exists(path))
+      return "";
   }
   return "";
 }

@@ -85,5 +85,10 @@ int sync_directory_of(const std::string& dosPath);
 // A fresh name (no directory part) that does not exist yet in the current
 // directory.
 std::string temp_name();
+// Creates a fresh empty file in `dir`, exclusively, so that it can never be a
+// file that was there before: "TMP" + a counter of the run + ".$$$", joined
+// with "%s\%s"; taken names are skipped. Its DOS path, or an empty text when
+// none could be made.
+std::string create_temp_file(const std::string& dir);
 
 }  // namespace dos

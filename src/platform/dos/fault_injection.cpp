@@ -12,6 +12,16 @@ std::string openPart;
 int failingRenames = 0;
 int failingRemoves = 0;
 int failingSyncs = 0;
+int failingFlushes = 0;
+int failingCloses = 0;
+
+// One fault of a counted kind, when any is left.
+bool take_one(int& count) {
+  if (count <= 0)
+    return false;
+  --count;
+  return true;
+}
 }  // namespace
 
 void fail_writes(int count) {
@@ -35,6 +45,14 @@ void fail_syncs(int count) {
   failingSyncs = count;
 }
 
+void fail_flushes(int count) {
+  failingFlushes = count;
+}
+
+void fail_closes(int count) {
+  failingCloses = count;
+}
+
 void clear() {
   failingWrites = 0;
   diskRoom = -1;
@@ -43,6 +61,8 @@ void clear() {
   failingRenames = 0;
   failingRemoves = 0;
   failingSyncs = 0;
+  failingFlushes = 0;
+  failingCloses = 0;
 }
 
 bool take_open_fault(const std::string& dosPath) {
@@ -67,24 +87,23 @@ long write_allowance(long bytes) {
 }
 
 bool take_rename_fault() {
-  if (failingRenames <= 0)
-    return false;
-  --failingRenames;
-  return true;
+  return take_one(failingRenames);
 }
 
 bool take_remove_fault() {
-  if (failingRemoves <= 0)
-    return false;
-  --failingRemoves;
-  return true;
+  return take_one(failingRemoves);
 }
 
 bool take_sync_fault() {
-  if (failingSyncs <= 0)
-    return false;
-  --failingSyncs;
-  return true;
+  return take_one(failingSyncs);
+}
+
+bool take_flush_fault() {
+  return take_one(failingFlushes);
+}
+
+bool take_close_fault() {
+  return take_one(failingCloses);
 }
 
 }  // namespace dos::fault

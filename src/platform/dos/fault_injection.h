@@ -19,6 +19,12 @@ void fail_renames(int count);
 void fail_removes(int count);
 // The next `count` File::sync calls fail as on a disk that reports an error.
 void fail_syncs(int count);
+// The next `count` flushes of buffered data (File::write, File::sync) fail
+// as a delayed write error would, after the data was taken.
+void fail_flushes(int count);
+// The next `count` File::close calls report failure, as a close that finds a
+// delayed write error does; the file is closed all the same.
+void fail_closes(int count);
 // Back to a healthy disk.
 void clear();
 
@@ -29,5 +35,7 @@ long write_allowance(long bytes);
 bool take_rename_fault();
 bool take_remove_fault();
 bool take_sync_fault();
+bool take_flush_fault();
+bool take_close_fault();
 
 }  // namespace dos::fault

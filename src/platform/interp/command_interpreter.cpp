@@ -233,10 +233,12 @@ std::string map_argument(const std::string& word) {
   return host.empty() ? word : host;
 }
 
-int run_command_tail(const std::string& tail) {
+int run_command_tail(const std::string& tail, bool keepOutput) {
   ParsedCommand cmd;
   if (!parse_command_tail(tail, cmd))
     return -1;
+  if (keepOutput && is_null_device(cmd.stdoutPath))
+    cmd.stdoutPath.clear();
   std::string program = find_program(cmd.program);
   if (program.empty())
     return -1;

@@ -32,8 +32,10 @@ std::string find_program(const std::string& word);
 std::string map_argument(const std::string& word);
 
 // Runs the tail and waits for the child, with the terminal handed to it.
-// Returns the child's exit status, or -1 when it could not be started.
-int run_command_tail(const std::string& tail);
+// With keepOutput a standard-output redirection to the null device is not
+// applied: a full-screen program keeps the terminal. Returns the child's exit
+// status, or -1 when it could not be started.
+int run_command_tail(const std::string& tail, bool keepOutput = false);
 
 // Called around every child: the screen layer hands the terminal over and
 // takes it back (redrawing).

@@ -1,6 +1,7 @@
 // The installed key source behind get_key.
 #include "platform/kit/key_source.h"
 
+#include "platform/dos/hangup.h"
 #include "platform/kit/keys.h"
 
 namespace kit {
@@ -13,7 +14,15 @@ void set_key_source(KeySource source) {
 }
 
 int get_key() {
-  return installed ? installed() : kEsc;
+  // A hang-up ends the run here, in ordinary code rather than in the signal
+  // handler; inside its own way out every read answers Esc at once.
+  if (proc::hangup_signal() == 0) {
+    int key = installed ? installed() : kEsc;
+    if (proc::hangup_signal() == 0)
+      return key;
+  }
+  proc::take_hangup();
+  return kEsc;
 }
 
 }  // namespace kit

@@ -12,7 +12,9 @@ using KeySource = int (*)();
 void set_key_source(KeySource source);
 
 // Waits for one key, without echo, from the installed source. Without one it
-// returns Esc at once, so that nothing waits for input that cannot come.
+// returns Esc at once, so that nothing waits for input that cannot come. A
+// pending hang-up (proc::request_hangup) is taken here: the reader's way out
+// runs instead of the read.
 int get_key();
 
 }  // namespace kit

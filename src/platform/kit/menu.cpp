@@ -141,14 +141,20 @@ MenuResult Menu::run() {
         target += page;
         topIndex_ = std::min(std::max(0, size() - page), topIndex_ + page);
         break;
-      case kHome:
       case kCtrlHome:
       case kCtrlPgUp:
+        if (!options_.ctrlMovement)
+          continue;
+        [[fallthrough]];
+      case kHome:
         target = 0;
         break;
-      case kEnd:
       case kCtrlEnd:
       case kCtrlPgDn:
+        if (!options_.ctrlMovement)
+          continue;
+        [[fallthrough]];
+      case kEnd:
         target = size() - 1;
         break;
       default:

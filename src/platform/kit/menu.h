@@ -26,6 +26,9 @@ struct MenuOptions {
   int leaveHi = 122;
   // Typing an item's first character (case-sensitively) chooses it.
   bool firstCharSelect = false;
+  // Ctrl+Home, Ctrl+End, Ctrl+PgUp and Ctrl+PgDn jump to the ends as Home and
+  // End do; a menu without them ignores those keys.
+  bool ctrlMovement = true;
   unsigned char textAttr = 7;
   unsigned char highlightAttr = 0x70;
 };
@@ -53,9 +56,9 @@ class Menu {
   int visible_rows() const;
 
   // Shows the window when hidden and runs until an item is chosen or a leave
-  // key comes. Up, Down, PgUp, PgDn, Home, End (and Ctrl+Home, Ctrl+End,
-  // Ctrl+PgUp, Ctrl+PgDn) move the highlight; other keys are ignored. The
-  // window stays shown.
+  // key comes. Up, Down, PgUp, PgDn, Home, End (and, with ctrlMovement,
+  // Ctrl+Home, Ctrl+End, Ctrl+PgUp, Ctrl+PgDn) move the highlight; other keys
+  // are ignored. The window stays shown.
   MenuResult run();
   // Draws the items again (after an item's text changed).
   void redraw();

@@ -91,6 +91,12 @@ void Window::hide() {
   forget(this);
 }
 
+void Window::leave_on_screen() {
+  saved_.clear();
+  shown_ = false;
+  forget(this);
+}
+
 void Window::clear() {
   fill(top_ + frame_, left_ + frame_, bottom_ - frame_, right_ - frame_, ' ', textAttr_);
 }

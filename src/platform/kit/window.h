@@ -38,6 +38,9 @@ class Window {
   void show();
   // Puts the saved screen back.
   void hide();
+  // Frees the window but leaves its drawing on the screen: the screen under
+  // it is not put back.
+  void leave_on_screen();
   bool shown() const { return shown_; }
   // Clears the inside with the text attribute.
   void clear();

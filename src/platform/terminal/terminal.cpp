@@ -10,20 +10,24 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos/hangup.h"
 #include "platform/dos/process.h"
 #include "platform/interp/command_interpreter.h"
+#include "platform/kit/keys.h"
 #include "platform/kit/screen.h"
 #include "platform/terminal/key_script.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/screen_log.h"
+#include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminal_internal.h"
-#include "platform/terminal/terminal_ncurses.h"
+#include "platform/terminal/terminal_size.h"
 
 namespace kit {
 namespace {
 
 bool up = false;
-bool cursesUp = false;
+const TerminalBackend* backend = nullptr;
+bool terminalUp = false;
 bool suspended = false;
 bool hooksInstalled = false;
 volatile sig_atomic_t pendingSignal = 0;
@@ -45,19 +49,29 @@ void install_exit_hook() {
 // A plain exit() that bypasses proc::end_process must not leave the terminal
 // in raw mode either.
 void restore_at_exit() {
-  if (cursesUp)
-    curses_stop();
+  if (terminalUp)
+    backend->stop();
 }
 
 void on_signal(int sig) {
   // A Ctrl+C meant for a child program is not ours.
   if (sig == SIGINT && childRunning)
     return;
-  if (pendingSignal != 0) {
+  // A lost line brings more than one SIGHUP (the kernel's and the backend's
+  // own): the ones after the first change nothing.
+  if (sig == SIGHUP && proc::hangup_signal() == SIGHUP)
+    return;
+  if (pendingSignal != 0 || proc::hangup_signal() != 0) {
     // Second signal before the first could be handled: leave at once.
-    if (cursesUp)
-      curses_stop();
+    if (terminalUp)
+      backend->stop();
     _exit(128 + sig);
+  }
+  // A hang-up or termination ends the call as Q would: the next key read
+  // takes the reader's way out, which saves the marks.
+  if (sig == SIGHUP || sig == SIGTERM) {
+    proc::request_hangup(sig);
+    return;
   }
   pendingSignal = sig;
 }
@@ -125,17 +139,19 @@ int start_screen(std::string& err) {
   if (init_input(err) != 0)
     return -1;
   if (!headless()) {
-    if (curses_start(err) != 0)
+    backend = choose_terminal_backend(err);
+    if (!backend || ensure_terminal_size(kCols, kRows, err) != 0 || backend->start(err) != 0)
       return -1;
-    cursesUp = true;
+    terminalUp = true;
     static bool atexitDone = false;
     if (!atexitDone) {
       atexitDone = true;
       std::atexit(restore_at_exit);
     }
-    install_signal_handlers();
     dos::set_terminal_handover(handover_before, handover_after);
   }
+  // Headless runs end on a hang-up the same way, so that it can be tested.
+  install_signal_handlers();
   up = true;
   show_screen();
   return 0;
@@ -146,33 +162,37 @@ bool screen_up() {
 }
 
 void stop_screen() {
-  if (cursesUp)
-    curses_stop();
-  cursesUp = false;
+  if (terminalUp)
+    backend->stop();
+  terminalUp = false;
   suspended = false;
   up = false;
 }
 
 void suspend_for_child() {
   childRunning = 1;
-  if (cursesUp && !suspended) {
-    curses_suspend();
+  if (terminalUp && !suspended) {
+    backend->suspend();
     suspended = true;
+    // The child starts on a clean screen with the cursor home, not below
+    // the rows the backend left.
+    std::fputs("\033[H\033[2J", stdout);
+    std::fflush(stdout);
   }
 }
 
 void resume_after_child() {
   childRunning = 0;
-  if (cursesUp && suspended) {
-    curses_resume(screen());
+  if (terminalUp && suspended) {
+    backend->resume(screen());
     suspended = false;
   }
   end_if_signalled();
 }
 
 void show_screen() {
-  if (cursesUp && !suspended)
-    curses_draw(screen());
+  if (terminalUp && !suspended)
+    backend->draw(screen());
 }
 
 void end_if_signalled() {
@@ -183,13 +203,18 @@ void end_if_signalled() {
 int terminal_key() {
   while (true) {
     end_if_signalled();
-    int key = curses_get_key(screen());
+    // get_key takes the hang-up once this read returns.
+    if (proc::hangup_signal() != 0)
+      return kEsc;
+    int key = terminalUp ? backend->get_key(screen()) : -1;
     if (key >= 0)
       return key;
     end_if_signalled();
-    // The terminal went away under us: end as on a hang-up.
-    if (key == -1)
-      proc::end_process(128 + SIGHUP);
+    // The terminal went away under us: the same way out as a hang-up.
+    if (key == -1) {
+      proc::request_hangup(SIGHUP);
+      return kEsc;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
-// Bringing the screen up and down: the ncurses backend on a terminal, or the
-// in-memory backend with its screen log when TIDEPOOL_KEYS is set.
+// Bringing the screen up and down: a terminal backend (ncurses, or ANSI-BBS
+// with TIDEPOOL_TERMINAL=ansi), or the in-memory backend with its screen log
+// when TIDEPOOL_KEYS is set.
 #pragma once
 
 #include <string>
@@ -13,8 +14,8 @@ bool headless();
 // mode). Returns 0, or -1 with a message (unreadable or malformed script).
 int init_input(std::string& err);
 
-// Brings up the screen: headless, or ncurses on the terminal (refused with a
-// message when the terminal is smaller than 80 x 25). Installs the hang-up and
+// Brings up the screen: headless, or the chosen backend on the terminal
+// (refused with a message when the terminal is smaller than 80 x 25). Installs the hang-up and
 // termination signal handlers and the exit hook that restores the terminal and
 // writes the last screen-log block. Returns 0, or -1 with a message.
 int start_screen(std::string& err);

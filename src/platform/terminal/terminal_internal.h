@@ -3,7 +3,7 @@
 
 namespace kit {
 
-// The next key from the ncurses screen (ends the process on a signal or a
+// The next key from the terminal backend (ends the process on a signal or a
 // lost terminal).
 int terminal_key();
 // The next scripted key (ends the process with status 3 when none is left).

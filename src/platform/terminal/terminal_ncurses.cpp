@@ -7,7 +7,6 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include "platform/kit/cp437.h"
 #include "platform/kit/key_decode.h"
 #include "platform/kit/keys.h"
+#include "platform/terminal/terminal_size.h"
 
 namespace kit {
 namespace {
@@ -68,13 +68,6 @@ int curses_start(std::string& err) {
     err = "The screen needs a terminal on standard input and output.";
     return -1;
   }
-  struct winsize ws {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 &&
-      (ws.ws_col < kCols || ws.ws_row < kRows)) {
-    err = "The terminal is " + std::to_string(ws.ws_col) + " x " + std::to_string(ws.ws_row) +
-          "; the screen needs at least 80 x 25.";
-    return -1;
-  }
   // Glyphs need a UTF-8 character type; only that category is changed.
   std::setlocale(LC_CTYPE, "");
   if (!utf8_locale())
@@ -90,8 +83,7 @@ int curses_start(std::string& err) {
     endwin();
     delscreen(term);
     term = nullptr;
-    err = "The terminal is " + std::to_string(cols) + " x " + std::to_string(lines) +
-          "; the screen needs at least 80 x 25.";
+    err = terminal_too_small_message(cols, lines);
     return -1;
   }
   raw();

@@ -92,6 +92,53 @@ TEST(Menu, ScrollsAListLongerThanItsRows) {
   }
 }
 
+// Key by key across the bottom and top edges: the window scrolls on the very
+// key that would take the highlight out of it, never one key late.
+TEST(Menu, ScrollsExactlyAtTheEdge) {
+  struct Case {
+    bool fromEnd;
+    int presses;  // Down from the top, or Up from the end
+    int highlight;
+    int top;  // item on the first visible row
+  } cases[] = {
+      {false, 21, 21, 0}, {false, 22, 22, 1}, {false, 23, 23, 2},
+      {true, 21, 8, 8},   {true, 22, 7, 7},   {true, 23, 6, 6},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> keys;
+    if (c.fromEnd)
+      keys.push_back(kit::kEnd);
+    keys.insert(keys.end(), c.presses, c.fromEnd ? kit::kUp : kit::kDown);
+    keys.push_back('x');
+    tptest::reset(keys);
+    kit::Menu m(1, 3, numbered(30, 7));
+    m.run();
+    std::string label = (c.fromEnd ? "up " : "down ") + std::to_string(c.presses);
+    EXPECT_EQ(m.highlight(), c.highlight) << label;
+    std::string first = "item " + std::to_string(c.top);
+    first.resize(7, '.');
+    EXPECT_EQ(cells(2, 5, 7), first) << label;
+    // The highlight is drawn on its own row of the window.
+    int row = 2 + c.highlight - c.top;
+    EXPECT_EQ(attr_at(row, 5), 0x70) << label;
+  }
+}
+
+TEST(Menu, CtrlMovementCanBeLeftOut) {
+  for (int key : {kit::kCtrlHome, kit::kCtrlEnd, kit::kCtrlPgUp, kit::kCtrlPgDn}) {
+    for (bool ctrl : {true, false}) {
+      tptest::reset({kit::kDown, kit::kDown, key, 'x'});
+      kit::MenuOptions o;
+      o.ctrlMovement = ctrl;
+      kit::Menu m(1, 3, numbered(5, 7), o);
+      m.run();
+      bool toEnd = key == kit::kCtrlEnd || key == kit::kCtrlPgDn;
+      int expect = !ctrl ? 2 : toEnd ? 4 : 0;
+      EXPECT_EQ(m.highlight(), expect) << key << " " << ctrl;
+    }
+  }
+}
+
 TEST(Menu, LeaveKeysFirstCharacterAndIgnoredKeys) {
   auto items = [] {
     std::vector<kit::MenuItem> v;

@@ -60,10 +60,16 @@ TEST(Terminal, TerminationSignalRestoresTheTerminal) {
 TEST(Terminal, ChildGetsTheTerminalAndTheScreenComesBack) {
   TPTEST_REQUIRE_TMUX();
   tptest::TmuxSession s;
-  ASSERT_TRUE(s.start(SCREEN_PROBE, probe_env(s), "", 80, 25, true));
+  // A terminal type without an alternate screen leaves the probe's rows in
+  // place when the child gets the terminal.
+  auto env = probe_env(s);
+  env["TERM"] = "vt100";
+  ASSERT_TRUE(s.start(SCREEN_PROBE, env, "", 80, 25, true));
   ASSERT_TRUE(s.wait_for_text("tidepool screen probe")) << s.capture();
   s.send_keys({"c"});
   ASSERT_TRUE(s.wait_for_text("CHILD-RUNNING")) << s.capture();
+  // The child starts on a cleared screen at the top, not below the probe's.
+  EXPECT_EQ(s.capture().rfind("CHILD-RUNNING\n", 0), 0u) << s.capture();
   s.send_text("typed-line");
   s.send_keys({"Enter"});
   // The child saw the line in normal mode, then the probe drew its screen again.

@@ -1,0 +1,209 @@
+// Unfolding, encoded-words and character sets of header values.
+#include "frame/header_text.h"
+
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/charset_convert.h"
+
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
+bool decode_q(std::string_view text, std::string& out) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '_') {
+      out += ' ';
+    } else if (c == '=') {
+      if (i + 2 >= text.size())
+        return false;
+      int hi = hex_value(text[i + 1]);
+      int lo = hex_value(text[i + 2]);
+      if (hi < 0 || lo < 0)
+        return false;
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return true;
+}
+
+int base64_value(char c) {
+  if (c >= 'A' && c <= 'Z')
+    return c - 'A';
+  if (c >= 'a' && c <= 'z')
+    return c - 'a' + 26;
+  if (c >= '0' && c <= '9')
+    return c - '0' + 52;
+  if (c == '+')
+    return 62;
+  if (c == '/')
+    return 63;
+  return -1;
+}
+
+bool decode_b(std::string_view text, std::string& out) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == '=') --end;
+  if (text.size() - end > 2)
+    return false;
+  unsigned bits = 0;
+  int nbits = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    int v = base64_value(text[i]);
+    if (v < 0)
+      return false;
+    bits = (bits << 6) | static_cast<unsigned>(v);
+    nbits += 6;
+    if (nbits >= 8) {
+      nbits -= 8;
+      out += static_cast<char>((bits >> nbits) & 0xFF);
+    }
+  }
+  // A single character left over cannot hold a byte.
+  return end % 4 != 1;
+}
+
+// Blanks for the control characters an encoded-word may carry, so that a
+// decoded line end or NUL cannot cut or break the line.
+void blank_controls(std::string& text) {
+  for (char& c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F)
+      c = ' ';
+  }
+}
+
+// One encoded-word at `at` ("=?" there): its CP437 text and its length.
+// False when it is malformed, its charset unknown or its bytes undecodable.
+bool decode_encoded_word(std::string_view value, std::size_t at, std::string& text,
+                         std::size_t& length) {
+  std::size_t q1 = value.find('?', at + 2);
+  if (q1 == std::string_view::npos || q1 == at + 2 || q1 + 2 >= value.size() ||
+      value[q1 + 2] != '?')
+    return false;
+  std::string_view charset = value.substr(at + 2, q1 - at - 2);
+  // A language tag after "*" names no charset.
+  charset = charset.substr(0, charset.find('*'));
+  char enc = value[q1 + 1];
+  std::size_t start = q1 + 3;
+  std::size_t q2 = value.find('?', start);
+  if (q2 == std::string_view::npos || q2 + 1 >= value.size() || value[q2 + 1] != '=')
+    return false;
+  std::string_view encoded = value.substr(start, q2 - start);
+  if (encoded.find_first_of(" \t\r\n") != std::string_view::npos)
+    return false;
+  std::string bytes;
+  bool ok = false;
+  if (enc == 'Q' || enc == 'q')
+    ok = decode_q(encoded, bytes);
+  else if (enc == 'B' || enc == 'b')
+    ok = decode_b(encoded, bytes);
+  if (!ok || kit::convert_to_cp437(bytes, charset, text) != 0)
+    return false;
+  blank_controls(text);
+  length = q2 + 2 - at;
+  return true;
+}
+
+std::string plain_to_cp437(std::string_view text, std::string_view fallbackCharset) {
+  if (!kit::has_8bit(text))
+    return std::string(text);
+  std::string out;
+  if (kit::valid_utf8(text) && kit::convert_to_cp437(text, "UTF-8", out) == 0)
+    return out;
+  if (!fallbackCharset.empty() && kit::convert_to_cp437(text, fallbackCharset, out) == 0)
+    return out;
+  return std::string(text);
+}
+
+bool only_blanks(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string unfold_header_value(std::string_view text) {
+  std::string value;
+  std::size_t pos = 0;
+  while (true) {
+    std::size_t end = text.find('\n', pos);
+    std::string_view line = text.substr(pos, end == std::string_view::npos ? end : end - pos);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    value += line;
+    if (end == std::string_view::npos || end + 1 >= text.size())
+      break;
+    char next = text[end + 1];
+    if (next != ' ' && next != '\t')
+      break;
+    pos = end + 1;
+  }
+  return value;
+}
+
+std::string content_type_charset(std::string_view article) {
+  constexpr std::string_view kKey = "Content-Type:";
+  std::size_t pos = 0;
+  while (pos < article.size()) {
+    std::size_t end = article.find('\n', pos);
+    std::string_view line = article.substr(pos, end == std::string_view::npos ? end : end - pos);
+    if (line.empty() || line == "\r")
+      break;  // the end of the header
+    if (dos::compare_nocase(line, kKey, kKey.size()) == 0) {
+      std::string value = dos::lower_ascii(unfold_header_value(article.substr(pos + kKey.size())));
+      std::size_t c = value.find("charset=");
+      if (c == std::string::npos)
+        return "";
+      std::string cs = value.substr(c + 8);
+      if (!cs.empty() && cs[0] == '"') {
+        cs.erase(0, 1);
+        cs = cs.substr(0, cs.find('"'));
+      } else {
+        cs = cs.substr(0, cs.find_first_of("; \t"));
+      }
+      return cs;
+    }
+    if (end == std::string_view::npos)
+      break;
+    pos = end + 1;
+  }
+  return "";
+}
+
+std::string header_text_to_cp437(std::string_view value, std::string_view fallbackCharset) {
+  std::string out;
+  std::string plain;       // undecoded text since the last encoded-word
+  bool afterWord = false;  // the last piece was an encoded-word
+  std::size_t i = 0;
+  while (i < value.size()) {
+    std::size_t at = value.find("=?", i);
+    std::string word;
+    std::size_t length = 0;
+    while (at != std::string_view::npos && !decode_encoded_word(value, at, word, length))
+      at = value.find("=?", at + 1);
+    if (at == std::string_view::npos) {
+      plain += value.substr(i);
+      break;
+    }
+    plain += value.substr(i, at - i);
+    // Blanks between two encoded-words only separate them.
+    if (!(afterWord && only_blanks(plain)))
+      out += plain_to_cp437(plain, fallbackCharset);
+    plain.clear();
+    out += word;
+    afterWord = true;
+    i = at + length;
+  }
+  out += plain_to_cp437(plain, fallbackCharset);
+  return out;
+}

@@ -1,0 +1,25 @@
+// The terminal backends behind one set of calls, and the choice between them
+// (TIDEPOOL_TERMINAL: "ncurses", the default, or "ansi").
+#pragma once
+
+#include <string>
+
+#include "platform/kit/screen.h"
+
+namespace kit {
+
+struct TerminalBackend {
+  int (*start)(std::string& err);
+  void (*stop)();
+  void (*draw)(const ScreenModel& model);
+  // -2 when a signal interrupted the wait, -1 when the terminal is gone.
+  int (*get_key)(const ScreenModel& model);
+  void (*suspend)();
+  void (*resume)(const ScreenModel& model);
+};
+
+// The backend TIDEPOOL_TERMINAL names; nullptr with a message for a name
+// that is none of them.
+const TerminalBackend* choose_terminal_backend(std::string& err);
+
+}  // namespace kit

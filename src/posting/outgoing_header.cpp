@@ -1,0 +1,102 @@
+// The news and mail headers written in front of an edited body.
+#include "posting/outgoing_header.h"
+
+#include "frame/message_box.h"
+#include "frame/reader.h"
+#include "platform/dos/dos_file.h"
+#include "posting/extra_headers.h"
+#include "posting/file_ops.h"
+#include "posting/header_value.h"
+#include "posting/outgoing_stamp.h"
+
+namespace {
+
+// A header line: the name and the value with its control characters blanked.
+std::string line(const char* name, const std::string& value) {
+  return std::string(name) + header_value(value) + "\n";
+}
+
+// The caller's own From line.
+std::string from_line(const std::string& from) {
+  const Reader& r = reader();
+  return "From: " + header_value(from) + "@" + header_value(r.site.nodeName) + " (" +
+         header_value(r.user.realName) + ")\n";
+}
+
+int fail(const char* message, dos::File& file, const std::string& submissionPath) {
+  file.close();
+  dos::remove_file(submissionPath);
+  MessageBox::show(message);
+  return kHeaderFailed;
+}
+
+// Appends the body; a copy that failed leaves no submission behind.
+int append_body(const std::string& bodyPath, const std::string& submissionPath) {
+  if (copy_file(bodyPath, submissionPath, CopyMode::kAppend) != 0) {
+    dos::remove_file(submissionPath);
+    return kHeaderFailed;
+  }
+  return kHeaderWritten;
+}
+
+}  // namespace
+
+int write_news_header(const std::string& bodyPath, const std::string& submissionPath,
+                      const std::string& from, const std::string& subject,
+                      const std::string& newsgroups, const std::string& references, int16_t lines,
+                      const GroupHeaderFields& group) {
+  static const char* const kFailed = "!!! CAN'T WRITE NEWSHEADER !!!";
+  dos::File file;
+  if (file.open(submissionPath, "w") != 0)
+    return fail(kFailed, file, submissionPath);
+  const Reader& r = reader();
+  OutgoingStamp& stamp = outgoing_stamp();
+  stamp.make();
+  std::string head = "Path: " + header_value(r.site.nodeName) + "!" + header_value(from) + "\n";
+  head += line("From ", from);
+  head += from_line(from);
+  head += line("Subject: ", subject);
+  head += line("Newsgroups: ", newsgroups);
+  head += line("Message-ID: ", stamp.messageId);
+  if (!references.empty())
+    head += line("References: ", references);
+  head += line("Date: ", stamp.dateText);
+  head += line("Organization: ", r.site.organization);
+  head += "Lines: " + std::to_string(lines) + "\n";
+  file.write(head);
+
+  std::string distribution = group.dist.substr(0, 119);
+  if (ask_extra_headers(file, group, distribution) != 0) {
+    file.close();
+    dos::remove_file(bodyPath);
+    dos::remove_file(submissionPath);
+    return kHeaderAbandoned;
+  }
+  file.write(line("Distribution: ", distribution) + "\n");
+  if (file.error() || file.close() != 0)
+    return fail(kFailed, file, submissionPath);
+  return append_body(bodyPath, submissionPath);
+}
+
+int write_mail_header(const std::string& bodyPath, const std::string& submissionPath,
+                      const std::string& from, const std::string& to, const std::string& subject) {
+  static const char* const kFailed = "!!! CAN'T WRITE MAILHEADER !!!";
+  dos::File file;
+  if (file.open(submissionPath, "w") != 0)
+    return fail(kFailed, file, submissionPath);
+  const Reader& r = reader();
+  OutgoingStamp& stamp = outgoing_stamp();
+  stamp.make();
+  std::string head = line("From ", from);
+  head += line("To: ", to);
+  head += from_line(from);
+  head += line("Subject: ", subject);
+  head += "Comments: No comment..\n";
+  head += line("Message-ID: ", stamp.messageId);
+  head += line("Date: ", stamp.dateText);
+  head += line("Organization: ", r.site.organization) + "\n";
+  file.write(head);
+  if (file.error() || file.close() != 0)
+    return fail(kFailed, file, submissionPath);
+  return append_body(bodyPath, submissionPath);
+}

@@ -1,0 +1,188 @@
+// Posting a binary: the dialog, the comment, the uuencoder and one article
+// (or moderator mail) per part.
+#include "posting/post_binary.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "frame/child_runner.h"
+#include "frame/confirm_box.h"
+#include "frame/directories.h"
+#include "frame/message_box.h"
+#include "frame/reader.h"
+#include "frame/text_utils.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/dos/dos_file.h"
+#include "platform/kit/entry_form.h"
+#include "platform/kit/key_source.h"
+#include "platform/kit/keys.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/window.h"
+#include "posting/binary_parts.h"
+#include "posting/file_ops.h"
+#include "posting/mail_binary_part.h"
+#include "posting/moderated_question.h"
+#include "posting/outgoing_header.h"
+#include "posting/post_rights.h"
+#include "posting/posting_group_fields.h"
+#include "posting/resolve_posting_group.h"
+#include "posting/temp_pair.h"
+#include "posting/warning_file.h"
+
+namespace {
+
+constexpr int kGroupField = 54;
+constexpr int kFileField = 12;
+
+// The group and file name form: false unless accepted with Enter. A prefilled
+// group name longer than its field is kept whole unless the caller changes
+// what the field shows.
+bool ask_group_and_file(std::string& name, std::string& file) {
+  kit::Window window(9, 0, 15, 79);
+  window.set_border(kit::kDoubleBorder, 7);
+  window.set_text_attr(7);
+  window.show();
+  window.write(0, 1, "Post to group: ");
+  window.write(3, 1, "Please enter the binaries filename (with out path): ");
+  std::string shown = name.substr(0, kGroupField);
+  shown.resize(kGroupField, ' ');
+  const std::string before = shown;
+  file.assign(kFileField, ' ');
+  std::vector<kit::Field> fields = {{1, 1, &shown, std::string(kGroupField, 'X')},
+                                    {4, 1, &file, std::string(kFileField, 'X')}};
+  int key = kit::read_form(window, fields);
+  window.leave_on_screen();
+  if (key != kit::kEnter)
+    return false;
+  if (shown != before || name.size() <= static_cast<std::size_t>(kGroupField)) {
+    name = shown;
+    trim_to(name, 80);
+  }
+  trim_to(file, 13);
+  return true;
+}
+
+// Only a file that lies in userDir itself can be posted.
+bool binary_in_home(const std::string& file) {
+  if (file.empty() || file.find_first_of("\\/:") != std::string::npos)
+    return false;
+  std::string path = reader().user.userDir + "\\" + file;
+  // A directory opens on this host too; only a file is a binary.
+  return file_exists(path) && dos::file_length(path) >= 0;
+}
+
+// The parts with the comment in front of the first; their count.
+int encode_parts(const std::string& binaryPath, const std::string& comment) {
+  const Reader& r = reader();
+  const std::string& home = r.user.userDir;
+  int lines = count_lines(comment);
+  remove_binary_parts(home);
+  char room[16];
+  std::snprintf(room, sizeof room, "%d", lines + 1);
+  kit::set_cursor(0, 0);
+  ChildRunner::run("uuencode", "/c" + r.config.uuencodeCommand + " -h " + room + " " + binaryPath +
+                                   " " + binary_part_base(home));
+  enter_news_dir();
+  std::string single = home + "\\$$$.UUE";
+  std::string first = binary_part_path(home, 1);
+  if (dos::file_length(single) >= 0)
+    dos::rename_file(single, first);
+  if (copy_file(first, comment, CopyMode::kAppend) == 0)
+    dos::remove_file(first);
+  dos::rename_file(comment, first);
+  return count_binary_parts(home);
+}
+
+// One part as an article. A part whose extra-header question was left is
+// not sent; the next part asks again.
+void post_part(const std::string& part, const std::string& submission, const std::string& subject,
+               const ResolvedGroup& group) {
+  const Reader& r = reader();
+  // The Lines header counts this part's own body, as an ordinary posting's.
+  int lines = count_lines(part);
+  int written = write_news_header(part, submission, r.user.loginName, subject, group.name, "",
+                                  static_cast<int16_t>(lines), header_fields_of(group.record));
+  if (written == kHeaderAbandoned)
+    return;
+  if (written == kHeaderWritten) {
+    ChildRunner::run("rnews", "/cRNEWS <" + submission + " >NUL:");
+    enter_news_dir();
+  }
+  dos::remove_file(part);
+  dos::remove_file(submission);
+}
+
+void send_parts(int count, const std::string& file, const std::string& submission,
+                const ResolvedGroup& group, bool moderated) {
+  const Reader& r = reader();
+  const std::string& home = r.user.userDir;
+  std::string sig = group.sig.empty() ? "" : home + "\\" + group.sig;
+  bool hasSig = !sig.empty() && file_exists(sig) && dos::file_length(sig) >= 0;
+  if (hasSig)
+    strip_ctrl_z(sig);
+  for (int k = 1; k <= count; ++k) {
+    std::string part = binary_part_path(home, k);
+    char progress[40];
+    std::snprintf(progress, sizeof progress, "\nRNEWS part %d/%d", k, count);
+    kit::console_write(progress);
+    kit::refresh();
+    strip_ctrl_z(part);
+    append_empty_line(part);
+    if (hasSig)
+      copy_file(sig, part, CopyMode::kAppend);
+    if (moderated) {
+      if (mail_binary_part(part, submission, r.user.loginName, k - 1, count, file) != 0)
+        return;
+      continue;
+    }
+    char subject[64];
+    std::snprintf(subject, sizeof subject, "- %s (%03d/%03d) automated post", file.c_str(), k,
+                  count);
+    post_part(part, submission, subject, group);
+  }
+}
+
+}  // namespace
+
+void post_binary(const std::string& entryName, const GroupFinder& find) {
+  PostingGroup entryGroup;
+  bool byAlias = false;
+  if (find(dos::lower_ascii(entryName), entryGroup, byAlias) != 0)
+    group_not_in_database();
+  std::string name = byAlias ? entryGroup.alias : entryGroup.grpName;
+  trim_to(name, 120);
+  if (may_post(entryGroup) != 1)
+    return;
+  show_warning_file(entryGroup);
+
+  std::string file;
+  if (!ask_group_and_file(name, file))
+    return;
+  if (!binary_in_home(file)) {
+    MessageBox::show("!!! FILE NOT FOUND !!!");
+    return;
+  }
+
+  ResolvedGroup group = resolve_posting_group(name, find);
+  if (may_post(group.record) != 1)
+    return;
+  int moderated = ask_moderated(group.name, find, group.record);
+  if (moderated == -1)
+    return;
+
+  const Reader& r = reader();
+  TempPair pair;
+  if (pair.create(r.user.userDir) != 0)
+    return;
+  append_empty_line(pair.body());
+  ChildRunner::run("edit", "/c" + r.config.editorCommand + " " + pair.body() + " >NUL:");
+  enter_news_dir();
+  strip_ctrl_z(pair.body());
+  append_empty_line(pair.body());
+  if (ask_send() != 1)
+    return;  // the pair takes the comment with it
+
+  int count = encode_parts(r.user.userDir + "\\" + file, pair.body());
+  send_parts(count, file, pair.submission(), group, moderated == 1);
+  kit::park_cursor();
+}

@@ -1,0 +1,203 @@
+// Saving tagged articles end to end: "W" in its three forms and its refusals,
+// "^" with a fake uudecoder that records what it got.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/fixture_site.h"
+#include "support/run_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string article(int n) {
+  return crlf("Path: a!b\nFrom: user" + std::to_string(n) + "@host\nSubject: Article " +
+              std::to_string(n) + "\n\nbody of " + std::to_string(n) + "\n");
+}
+
+void write_script(const std::string& path, const std::string& body) {
+  tptest::write_file(path, "#!/bin/sh\n" + body);
+  chmod(path.c_str(), 0755);
+}
+
+// alt.test with articles 12, 15 and 20 (lines 0, 1, 2); a viewer that
+// deletes the article it is given (as expiry would), and a uudecoder that
+// records its arguments, its directory and the part files it finds there.
+struct Site : tptest::FixtureSite {
+  explicit Site(const std::string& tag) : FixtureSite(tag) {
+    add_group("alt.test", 20);
+    for (int n : {12, 15, 20}) add_article("alt/test", n, article(n));
+    joinText = "alt.test 0\n";
+    fs::create_directories(host("bin"));
+    write_script(host("bin/view"), "rm -f \"$1\"\n");
+    write_script(
+        host("bin/uudecode"),
+        "log='" + log() +
+            "'\n"
+            "echo \"args: $*\" >> \"$log\"\n"
+            "echo \"cwd: $(pwd)\" >> \"$log\"\n"
+            "for f in '$$$'*; do echo \"== $f\" >> \"$log\"; cat \"$f\" >> \"$log\"; done\n");
+  }
+  std::string log() const { return root + "/decoder.log"; }
+  std::string home(const std::string& name) const { return user_dir() + "/" + name; }
+  std::vector<std::string> home_files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(user_dir())) {
+      std::string rel = fs::relative(e.path(), user_dir()).string();
+      if (rel != "join" && !e.is_directory())
+        names.push_back(rel);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+// Keys: open the group, tag lines in the order given (Y on each), then more.
+std::string tag_lines(const std::vector<int>& lines, const std::string& then) {
+  std::string keys = "<Enter>";
+  for (int l : lines) {
+    keys += "<Home>";
+    for (int i = 0; i < l; ++i) keys += "<Down>";
+    keys += "Y";
+  }
+  return keys + then;
+}
+
+TEST(WriteTagged, EachFormWritesWhereItShould) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> existing;  // files in userDir before
+    std::string keys;
+    std::vector<std::pair<std::string, std::string>> files;  // afterwards
+  } cases[] = {
+      {"numbered extensions in tag order",
+       {},
+       tag_lines({2, 0, 1}, "Wnotes.*<Enter>Q"),
+       {{"NOTES.001", article(20)}, {"NOTES.002", article(12)}, {"NOTES.003", article(15)}}},
+      {"existing numbers are skipped",
+       {"NOTES.001", "NOTES.003"},
+       tag_lines({0, 1, 2}, "Wnotes.*<Enter>Q"),
+       {{"NOTES.001", "old"},
+        {"NOTES.002", article(12)},
+        {"NOTES.003", "old"},
+        {"NOTES.004", article(15)},
+        {"NOTES.005", article(20)}}},
+      {"numbered names cut to six characters",
+       {},
+       tag_lines({0, 1}, "Wpicture*<Enter>Q"),
+       {{"PICTUR1.UUE", article(12)}, {"PICTUR2.UUE", article(15)}}},
+      {"numbered names in a subdirectory",
+       {"SUB/.keep"},
+       tag_lines({1, 2}, "Wsub\\pic*<Enter>Q"),
+       {{"SUB/.keep", "old"}, {"SUB/PIC1.UUE", article(15)}, {"SUB/PIC2.UUE", article(20)}}},
+      {"one file twice: appended, an empty line after each article",
+       {},
+       tag_lines({1, 0}, "Wsaved.txt<Enter>AWsaved.txt<Enter>Q"),
+       {{"SAVED.TXT", article(15) + "\r\n" + article(12) + "\r\n" + article(12) + "\r\n" +
+                          article(15) + "\r\n" + article(20) + "\r\n"}}},
+      {"nothing tagged: the highlighted article alone",
+       {},
+       "<Enter><Down>Wname<Enter>Q",
+       {{"NAME", article(15) + "\r\n"}}},
+      {"the field holds 49 characters",
+       {},
+       "<Enter>W" + std::string(60, 'a') + "<Enter>Q",
+       {{std::string(49, 'A'), article(12) + "\r\n"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("save_forms");
+    for (const auto& f : c.existing) {
+      fs::create_directories(fs::path(site.home(f)).parent_path());
+      tptest::write_file(site.home(f), "old");
+    }
+    auto r = site.run(c.keys);
+    ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+    std::vector<std::string> want;
+    for (const auto& f : c.files) {
+      want.push_back(f.first);
+      EXPECT_EQ(tptest::read_file(site.home(f.first)), f.second) << f.first;
+    }
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(site.home_files(), want);
+    // Every form leaves nothing tagged.
+    const tptest::ScreenShot& s = r.screens[r.screens.size() - 2];
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s.text(2 + i, 3, 1), " ") << s.dump();
+  }
+}
+
+TEST(WriteTagged, RefusedNamesAndEscWriteNothingAndKeepTheTags) {
+  for (std::string typed : {"a.b.c<Enter>", "name.text<Enter>", "my file<Enter>", "c:x<Enter>",
+                            "..\\x<Enter>", ".*<Enter>", "notes.*<Esc>"}) {
+    SCOPED_TRACE(typed);
+    Site site("save_refused");
+    bool esc = typed.find("<Esc>") != std::string::npos;
+    // The box waits for a key (x); then the list comes back with its tags.
+    auto r = site.run(tag_lines({0, 2}, "W" + typed + (esc ? "" : "x") + "Q"));
+    ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+    EXPECT_EQ(r.find("!!! NOT A VALID NAME !!!") != nullptr, !esc);
+    EXPECT_TRUE(site.home_files().empty());
+    const tptest::ScreenShot& s = r.screens[r.screens.size() - 2];
+    EXPECT_EQ(s.text(2, 3, 1) + s.text(3, 3, 1) + s.text(4, 3, 1), "M M") << s.dump();
+  }
+}
+
+TEST(WriteTagged, AnExpiredArticleIsSkippedWithTheCopyMessage) {
+  Site site("save_expired");
+  // D on line 1: the viewer deletes article 15, as expiry would.
+  auto r = site.run(tag_lines({0, 1, 2}, "<Home><Down>DWnotes.*<Enter>xQ"));
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const tptest::ScreenShot* box = r.find("!!! SOURCE OPEN ERROR (15) !!!");
+  ASSERT_NE(box, nullptr) << r.last().dump();
+  EXPECT_EQ(box->text(23, 0, 40), "Write: c:\\waffle\\user\\guest\\NOTES.002   ");
+  EXPECT_EQ(site.home_files(), (std::vector<std::string>{"NOTES.001", "NOTES.003"}));
+  EXPECT_EQ(tptest::read_file(site.home("NOTES.003")), article(20));
+}
+
+TEST(WriteTagged, AMissingSubdirectoryShowsTheCopyMessage) {
+  Site site("save_nodir");
+  auto r = site.run(tag_lines({0}, "Wnosuch\\notes.*<Enter>xQ"));
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_NE(r.find("!!! DEST. OPEN ERROR (c:\\waffle\\user\\guest\\NOSUCH\\NOTES.001) !!!"),
+            nullptr)
+      << r.last().dump();
+  EXPECT_TRUE(site.home_files().empty());
+}
+
+TEST(DecodeTagged, PartsInTagOrderDecodedInTheHomeDirectoryThenRemoved) {
+  Site site("decode_parts");
+  auto r = site.run(tag_lines({2, 0, 1}, "^Q"));
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  std::string home = fs::canonical(site.user_dir()).string();
+  EXPECT_EQ(tptest::read_file(site.log()), "args: " + home + "/$$$1.UUE\ncwd: " + home +
+                                               "\n== $$$1.UUE\n" + article(20) + "== $$$2.UUE\n" +
+                                               article(12) + "== $$$3.UUE\n" + article(15));
+  EXPECT_TRUE(site.home_files().empty());
+  const tptest::ScreenShot& s = r.screens[r.screens.size() - 2];
+  EXPECT_EQ(s.text(2, 3, 1) + s.text(3, 3, 1) + s.text(4, 3, 1), "   ") << s.dump();
+  EXPECT_TRUE(s.contains("Group: ALT.TEST")) << s.dump();
+}
+
+TEST(DecodeTagged, NothingTaggedDoesNothing) {
+  Site site("decode_none");
+  auto r = site.run("<Enter>^Q");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_FALSE(fs::exists(site.log()));
+  EXPECT_TRUE(site.home_files().empty());
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The uu library in memory: lines, the split into parts, finding data among
+// other text, and putting parts back together.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "uu/binary_assembler.h"
+#include "uu/part_plan.h"
+#include "uu/piece_scanner.h"
+#include "uu/safe_output.h"
+#include "uu/section_line.h"
+#include "uu/uu_line.h"
+
+namespace {
+
+std::string random_bytes(std::size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (auto& c : s) c = static_cast<char>(gen() & 0xff);
+  return s;
+}
+
+// The encoded lines of data, each with CR LF.
+std::string encoded_lines(const std::string& data) {
+  std::string text;
+  const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+  for (std::size_t at = 0; at < data.size(); at += 45)
+    text += uu::encode_line(p + at, static_cast<int>(std::min<std::size_t>(45, data.size() - at))) +
+            "\r\n";
+  return text;
+}
+
+std::string whole_file(const std::string& data, const std::string& name = "F.BIN") {
+  return "begin 644 " + name + "\r\n" + encoded_lines(data) + "`\r\nend\r\n";
+}
+
+int decode_text(const std::string& text, uu::Binary& out, std::string& why) {
+  std::vector<std::string> notes;
+  return uu::assemble(uu::scan_pieces(text), out, why, notes);
+}
+
+TEST(UuLine, KnownLinesAndRoundTripOfEveryLength) {
+  const unsigned char cat[] = {'C', 'a', 't'};
+  EXPECT_EQ(uu::encode_line(cat, 3), "#0V%T");
+  EXPECT_EQ(uu::encode_line(cat, 0), "`");
+  const unsigned char zeros[3] = {0, 0, 0};
+  EXPECT_EQ(uu::encode_line(zeros, 3), "#````");
+  std::string data = random_bytes(45, 1);
+  for (int n = 0; n <= 45; ++n) {
+    std::string line = uu::encode_line(reinterpret_cast<const unsigned char*>(data.data()), n);
+    EXPECT_EQ(line.size(), 1u + static_cast<std::size_t>((n + 2) / 3 * 4));
+    std::string back;
+    ASSERT_EQ(uu::decode_line(line + "\r", back), n) << line;
+    EXPECT_EQ(back, data.substr(0, static_cast<std::size_t>(n)));
+  }
+  EXPECT_TRUE(
+      uu::is_full_line(uu::encode_line(reinterpret_cast<const unsigned char*>(data.data()), 45)));
+}
+
+TEST(UuLine, TextIsNotData) {
+  std::string out;
+  for (const char* line : {"", "end", "Subject: hello", "From: a@b", "-- ", "Lines: 12", "#0V%",
+                           "#0V%T12", "MTOO SHORT"})
+    EXPECT_EQ(uu::decode_line(line, out), -1) << line;
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(UuPlan, PartSizesAtEveryEdge) {
+  struct Case {
+    int64_t size, lines, headroom;
+    std::vector<int64_t> parts;
+  } cases[] = {
+      {0, 10, 0, {0}},  // empty file: one part, no data line
+      {1, 10, 0, {1}},
+      {44, 10, 0, {1}},
+      {45, 10, 0, {1}},
+      {46, 10, 0, {2}},
+      {450, 10, 0, {10}},     // exactly one full part
+      {451, 10, 0, {10, 1}},  // one byte more starts a part
+      {450, 10, 3, {7, 3}},   // the first part leaves room
+      {315, 10, 3, {7}},      // fills the shortened first part exactly
+      {316, 10, 3, {7, 1}},
+      {900, 10, 10, {1, 10, 9}},  // room for everything: one line still
+                                  // goes first
+      {900, 10, 99, {1, 10, 9}},
+      {90, 1, 0, {1, 1}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(uu::plan_parts(c.size, c.lines, c.headroom), c.parts)
+        << c.size << " bytes, " << c.lines << " lines, -h " << c.headroom;
+}
+
+TEST(UuSection, LineRoundTripAndLookalikes) {
+  uu::Section s;
+  ASSERT_TRUE(uu::parse_section_line(uu::section_line(2, 5, "PROG.ZIP"), s));
+  EXPECT_EQ(s.number, 2);
+  EXPECT_EQ(s.count, 5);
+  for (const char* line :
+       {"section 0 of 5 of file X", "section 6 of 5 of file X", "section 2 of five of file X",
+        "Section 2 of 5 of file X", "section 2 of 5"})
+    EXPECT_FALSE(uu::parse_section_line(line, s)) << line;
+}
+
+TEST(UuScan, DataAmongHeadersCommentsAndSignatures) {
+  std::string data = random_bytes(200, 2);
+  std::string text =
+      "Path: a!b\r\nSubject: - F.BIN (001/001) automated post\r\n\r\nMy comment\r\n"
+      "with TWO LINES\r\n\r\n" +
+      uu::section_line(1, 1, "F.BIN") + "\r\n" + whole_file(data) +
+      "\r\n-- \r\nSIGNATURE IN CAPS\r\n";
+  uu::Binary b;
+  std::string why;
+  ASSERT_EQ(decode_text(text, b, why), 0) << why;
+  EXPECT_EQ(b.name, "F.BIN");
+  EXPECT_EQ(b.mode, 0644u);
+  EXPECT_EQ(b.data, data);
+}
+
+TEST(UuScan, ZeroLineWithoutEndAndLfLineEnds) {
+  std::string data = random_bytes(100, 3);
+  std::string text = whole_file(data);
+  text = text.substr(0, text.find("end\r\n"));
+  std::string lf;
+  for (char c : text) {
+    if (c != '\r')
+      lf += c;
+  }
+  uu::Binary b;
+  std::string why;
+  ASSERT_EQ(decode_text(lf, b, why), 0) << why;
+  EXPECT_EQ(b.data, data);
+}
+
+// Three sections of one binary, each in its own article text.
+std::vector<std::string> three_sections(const std::string& data) {
+  std::string lines = encoded_lines(data);
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < lines.size();) {
+    std::size_t end = lines.find('\n', at) + 1;
+    rows.push_back(lines.substr(at, end - at));
+    at = end;
+  }
+  std::vector<std::string> parts(3);
+  for (std::size_t i = 0; i < rows.size(); ++i) parts[std::min<std::size_t>(2, i / 4)] += rows[i];
+  std::vector<std::string> out;
+  for (int k = 0; k < 3; ++k) {
+    std::string t = "Subject: part " + std::to_string(k + 1) + "\r\n\r\n" +
+                    uu::section_line(k + 1, 3, "F.BIN") + "\r\n";
+    if (k == 0)
+      t += "begin 600 F.BIN\r\n";
+    t += parts[static_cast<std::size_t>(k)];
+    if (k == 2)
+      t += "`\r\nend\r\n";
+    out.push_back(t + "\r\n-- \r\nsig\r\n");
+  }
+  return out;
+}
+
+TEST(UuAssemble, SectionsInAnyOrderRepeatedOrMissing) {
+  std::string data = random_bytes(45 * 10 + 7, 4);
+  std::vector<std::string> p = three_sections(data);
+  struct Case {
+    std::vector<int> order;
+    int rc;
+    std::string message;
+  } cases[] = {
+      {{0, 1, 2}, 0, ""},
+      {{2, 0, 1}, 0, ""},
+      {{1, 1, 0, 2}, 0, "section 2 found again"},
+      {{0, 2}, -1, "section 2 of 3 is missing"},
+      {{1, 2}, -1, "section 1 of 3 is missing"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uu::Piece> pieces;
+    for (int i : c.order) {
+      auto more = uu::scan_pieces(p[static_cast<std::size_t>(i)]);
+      pieces.insert(pieces.end(), more.begin(), more.end());
+    }
+    uu::Binary b;
+    std::string why;
+    std::vector<std::string> notes;
+    ASSERT_EQ(uu::assemble(pieces, b, why, notes), c.rc) << why;
+    if (c.rc == 0) {
+      EXPECT_EQ(b.data, data);
+      EXPECT_EQ(b.mode, 0600u);
+      std::string all;
+      for (const auto& n : notes) all += n;
+      EXPECT_EQ(all.find(c.message) != std::string::npos, true) << all;
+    } else {
+      EXPECT_NE(why.find(c.message), std::string::npos) << why;
+    }
+  }
+}
+
+TEST(UuAssemble, UnmarkedPartsMustComeInOrder) {
+  std::string data = random_bytes(45 * 8, 5);
+  std::string lines = encoded_lines(data);
+  std::size_t half = lines.size() / 2 / 63 * 63;  // whole lines of 61 + CR LF
+  std::string first = "begin 644 F.BIN\r\n" + lines.substr(0, half);
+  std::string second = lines.substr(half) + "`\r\nend\r\n";
+  uu::Binary b;
+  std::string why;
+  ASSERT_EQ(decode_text(first + "\r\n-- \r\nx\r\n" + second, b, why), 0) << why;
+  EXPECT_EQ(b.data, data);
+  EXPECT_EQ(decode_text(second + first, b, why), -1);
+  EXPECT_NE(why.find("out of order"), std::string::npos) << why;
+  EXPECT_EQ(decode_text(first, b, why), -1);
+  EXPECT_NE(why.find("breaks off"), std::string::npos) << why;
+  EXPECT_EQ(decode_text("Just some text.\r\nNo data.\r\n", b, why), -1);
+}
+
+TEST(UuOutput, OnlyTheLastComponentOfTheName) {
+  struct Case {
+    const char* given;
+    const char* kept;
+  } cases[] = {{"PROG.ZIP", "PROG.ZIP"},
+               {"../x", "x"},
+               {"c:\\waffle\\system\\static", "static"},
+               {"/etc/x", "x"},
+               {"c:join", "join"},
+               {"..", ""},
+               {"a/..", ""},
+               {"dir/", ""}};
+  for (const auto& c : cases) EXPECT_EQ(uu::local_name(c.given), c.kept) << c.given;
+}
+
+}  // namespace
