@@ -20,6 +20,7 @@
 #include "platform/kit/window.h"
 #include "posting/binary_parts.h"
 #include "posting/file_ops.h"
+#include "posting/intake_run.h"
 #include "posting/mail_binary_part.h"
 #include "posting/moderated_question.h"
 #include "posting/outgoing_header.h"
@@ -94,22 +95,26 @@ int encode_parts(const std::string& binaryPath, const std::string& comment) {
 }
 
 // One part as an article. A part whose extra-header question was left is
-// not sent; the next part asks again.
-void post_part(const std::string& part, const std::string& submission, const std::string& subject,
-               const ResolvedGroup& group) {
+// not sent; the next part asks again. -1 when RNEWS could not be started:
+// this part and the later ones stay.
+int post_part(const std::string& part, const std::string& submission, const std::string& subject,
+              const ResolvedGroup& group) {
   const Reader& r = reader();
   // The Lines header counts this part's own body, as an ordinary posting's.
   int lines = count_lines(part);
   int written = write_news_header(part, submission, r.user.loginName, subject, group.name, "",
                                   static_cast<int16_t>(lines), header_fields_of(group.record));
   if (written == kHeaderAbandoned)
-    return;
+    return 0;
   if (written == kHeaderWritten) {
-    ChildRunner::run("rnews", "/cRNEWS <" + submission + " >NUL:");
+    int started = run_intake("rnews", "/cRNEWS <" + submission + " >NUL:");
     enter_news_dir();
+    if (started != 0)
+      return -1;
   }
   dos::remove_file(part);
   dos::remove_file(submission);
+  return 0;
 }
 
 void send_parts(int count, const std::string& file, const std::string& submission,
@@ -138,7 +143,8 @@ void send_parts(int count, const std::string& file, const std::string& submissio
     char subject[64];
     std::snprintf(subject, sizeof subject, "- %s (%03d/%03d) automated post", file.c_str(), k,
                   count);
-    post_part(part, submission, subject, group);
+    if (post_part(part, submission, subject, group) != 0)
+      return;
   }
 }
 

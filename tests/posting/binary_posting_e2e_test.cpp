@@ -249,6 +249,24 @@ TEST(BinaryPosting, ModeratedGroupGetsEachPartByMailWithCopies) {
   EXPECT_TRUE(site.leftovers().empty());
 }
 
+TEST(BinaryPosting, AnIntakeThatCannotStartStopsAtTheFirstPart) {
+  for (const char* program : {"RNEWS", "RMAIL"}) {
+    Site site(std::string("bin-nostart-") + program);
+    // Its interpreter is missing: the program cannot be started at all.
+    tptest::write_file(site.root + "/fakebin/" + program, "#!/nonexistent/sh\n");
+    bool mailed = std::string(program) == "RMAIL";
+    auto r = site.post(
+        mailed ? "<Down>B<Enter>PROG.ZIP<Enter>y<Enter>Y Q" : "B<Enter>PROG.ZIP<Enter>Y Q", 2);
+    ASSERT_EQ(r.status, 0) << program << dump(r);
+    EXPECT_NE(r.find(std::string("!!! CAN'T START ") + program + " !!!"), nullptr)
+        << program << dump(r);
+    // One box, for the first part; the parts stay for the caller.
+    std::set<std::string> left = site.leftovers();
+    EXPECT_TRUE(left.count("$$$1.UUE") && left.count("$$$2.UUE")) << program << left.size();
+    EXPECT_EQ(tptest::read_file(site.user_dir() + "/$$$2.UUE"), "section 2\r\n") << program;
+  }
+}
+
 TEST(BinaryPosting, AModeratorAddressTooLongStopsAtTheFirstPart) {
   Site site("bin-toolong");
   site.groups[1].mod = std::string(100, 'm') + "@example.org";

@@ -219,6 +219,23 @@ TEST(MailArticle, EditorThatDeletesOrEmptiesTheBody) {
   }
 }
 
+TEST(MailArticle, RmailThatCannotStartIsNamedAndTheTextKept) {
+  MailSite site("mail_nostart");
+  // Its interpreter is missing: RMAIL cannot be started at all.
+  tptest::write_file(site.host("fakebin/RMAIL"), "#!/nonexistent/sh\n");
+  fs::create_directories(site.user_dir() + "/OUT");
+  auto r = site.mail("<Enter>SNbilly<Enter><Enter>Y Q");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.find("!!! CAN'T START RMAIL !!!"), nullptr);
+  EXPECT_TRUE(fs::is_empty(site.user_dir() + "/OUT"));
+  ASSERT_EQ(site.temp_files(), 1);
+  for (const auto& e : fs::directory_iterator(site.user_dir())) {
+    if (e.path().filename().string().rfind("TMP", 0) == 0) {
+      EXPECT_EQ(tptest::read_file(e.path().string()), std::string(kQuote) + "My answer\r\n\r\n");
+    }
+  }
+}
+
 TEST(MailArticle, AnArticleWithoutHeaderLines) {
   MailSite site("mail_bare");
   site.articleText = "no header at all\nand no empty line\n";

@@ -240,6 +240,29 @@ TEST(Posting, EditorFailingOrRemovingTheBody) {
   }
 }
 
+TEST(Posting, IntakeThatCannotStartIsNamedAndTheTextKept) {
+  struct Case {
+    const char* program;
+    const char* keys;
+  } const cases[] = {
+      {"RNEWS", "P<Enter>Text<Enter>Y Q"},
+      {"RMAIL", "<Down><Down><Down><Down>P<Enter>For the mod<Enter>y<Enter>Y Q"},
+  };
+  for (const Case& c : cases) {
+    Site site(std::string("post-nostart-") + c.program);
+    // Its interpreter is missing: the program cannot be started at all.
+    tptest::write_file(site.root + "/fakebin/" + c.program, "#!/nonexistent/sh\n");
+    auto r = site.run(c.keys);
+    EXPECT_EQ(r.status, 0) << c.program << dump(r);
+    EXPECT_NE(r.find(std::string("!!! CAN'T START ") + c.program + " !!!"), nullptr)
+        << c.program << dump(r);
+    std::vector<std::string> left = site.leftovers();
+    ASSERT_EQ(left.size(), 1u) << c.program;
+    EXPECT_EQ(tptest::read_file(site.user_dir() + "/" + left[0]), "\r\nMy text\r\n\r\n")
+        << c.program;
+  }
+}
+
 TEST(Posting, SignatureMissingOrADirectory) {
   for (bool directory : {false, true}) {
     Site site("post-sig");
@@ -314,6 +337,10 @@ TEST(FollowUp, RnewsCommandOverTheLimitKeepsTheText) {
   EXPECT_NE(r.find("!!! RNEWS CMD-LINE TO LONG !!!"), nullptr) << dump(r);
   EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
   EXPECT_EQ(tptest::read_file(site.host(dir + "/guest/TMP1.$$$")), "\r\nMy text\r\n\r\n");
+  // The prepared article stays beside it.
+  std::string article = tptest::read_file(site.host(dir + "/guest/TMP2.$$$"));
+  EXPECT_EQ(unstamped(article),
+            news_head("Re: First", "alt.test", 3, "<1@far>") + "\r\nMy text\r\n\r\n");
 }
 
 }  // namespace
