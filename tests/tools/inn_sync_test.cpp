@@ -1,0 +1,263 @@
+// The INN table sync: INN's active file with bad lines, the spool tree with
+// missing and differently cased directories, moderators and the sysop's
+// rules, written as the BBS's group table and read back by our table layer
+// and by Perl's XBase.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "inn/active_file.h"
+#include "inn/group_rules.h"
+#include "inn/group_sync.h"
+#include "platform/dbase/dbase_table.h"
+#include "support/run_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& part) {
+  for (const auto& l : lines) {
+    if (l.find(part) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+TEST(InnActive, BadLinesAreLeftOutWithTheirLineNumber) {
+  const std::string longName = "tp." + std::string(197, 'x');
+  const std::string text =
+      "# INN keeps no comments, but a sysop may\n"
+      "\n"
+      "tp.good 0000000012 0000000001 y\r\n"
+      "  tp.spaced\t0000000003 0000000001 m  \n"
+      "tp.short 0000000012 y\n"
+      "tp.flag 0000000012 0000000001 q\n"
+      "tp.big 4294967296 0000000001 y\n"
+      "tp.bigger 99999999999999999999999 1 y\n"
+      "tp.edge 2147483647 0000000001 n\n"
+      "tp.over 2147483648 0000000001 n\n"
+      "tp.neg -5 0000000001 y\n"
+      "tp.good 0000000099 0000000001 y\n"
+      "tp.alias 0000000000 0000000001 =tp.good\n" +
+      longName + " 0000000001 0000000001 y\n";
+  std::vector<std::string> warnings;
+  std::vector<inn::ActiveGroup> groups = inn::parse_active(text, warnings);
+
+  std::vector<std::string> names;
+  for (const auto& g : groups) names.push_back(g.name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"tp.good", "tp.spaced", "tp.edge", "tp.alias", longName}));
+  EXPECT_EQ(groups[0].high, 12);
+  EXPECT_EQ(groups[1].flag, 'm');
+  EXPECT_EQ(groups[2].high, 2147483647);
+  EXPECT_EQ(groups[3].flag, '=');
+  EXPECT_EQ(groups[3].aliasTarget, "tp.good");
+
+  const std::vector<std::pair<int, std::string>> expected = {
+      {5, "expected name, high, low and flag"},
+      {6, "unknown flag (tp.flag)"},
+      {7, "beyond 2147483647 (tp.big)"},
+      {8, "beyond 2147483647 (tp.bigger)"},
+      {10, "beyond 2147483647 (tp.over)"},
+      {11, "not a number (tp.neg)"},
+      {12, "group tp.good repeated"}};
+  ASSERT_EQ(warnings.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(warnings[i].rfind("active line " + std::to_string(expected[i].first) + ": ", 0), 0u)
+        << warnings[i];
+    EXPECT_NE(warnings[i].find(expected[i].second), std::string::npos) << warnings[i];
+  }
+}
+
+TEST(InnRules, BadLinesStopTheSync) {
+  const std::vector<std::string> bad = {"tp.* 10\n", "tp.* ten 10\n", "tp.* 1234567890 1\n",
+                                        "tp.* 1 2 local extra\n", "tp.* - --\n"};
+  for (const auto& line : bad) {
+    std::vector<inn::GroupRule> rules;
+    std::string err;
+    EXPECT_EQ(inn::parse_group_rules("# ok\n* - -\n" + line, rules, err), -1) << line;
+    EXPECT_EQ(err.rfind("rules line 3: ", 0), 0u) << err;
+  }
+  std::vector<inn::GroupRule> rules;
+  std::string err;
+  ASSERT_EQ(inn::parse_group_rules("* - 10\ntp.* 5 -20 local\ntp.b* 20 20\n", rules, err), 0);
+  inn::GroupRule r = inn::rule_for(rules, "tp.binaries");
+  EXPECT_EQ(r.read + "/" + r.post + "/" + r.dist, "20/20/");
+  r = inn::rule_for(rules, "tp.test");
+  EXPECT_EQ(r.read + "/" + r.post + "/" + r.dist, "5/-20/local");
+  r = inn::rule_for(rules, "alt.test");
+  EXPECT_EQ(r.read + "/" + r.post + "/" + r.dist, "/10/");
+}
+
+// An INN site in a scratch directory: active, moderators, rules, a spool
+// tree, and the BBS's bin directory for the tables.
+struct InnSite {
+  std::string root;
+  inn::BridgeConfig config;
+
+  explicit InnSite(const std::string& tag) : root(tptest::make_scratch_dir(tag)) {
+    config.active = root + "/active";
+    config.moderators = root + "/moderators";
+    config.rules = root + "/rules";
+    config.spool = root + "/spool";
+    config.dosSpool = "N:\\";
+    config.tables = root + "/bin";
+    fs::create_directories(config.tables);
+    fs::create_directories(root + "/spool/tp/test");
+    fs::create_directories(root + "/spool/TP/TEST");
+    fs::create_directories(root + "/spool/tp/Mixed/case");
+    tptest::write_file(config.active,
+                       "tp.test 0000000007 0000000001 y\n"
+                       "tp.mixed.case 0000000002 0000000001 y\n"
+                       "tp.announce 0000000000 0000000001 m\n"
+                       "tp.readonly 0000000004 0000000001 n\n"
+                       "tp.closed 0000000001 0000000001 x\n"
+                       "tp.junked 0000000009 0000000001 j\n"
+                       "tp.old 0000000000 0000000001 =tp.test\n"
+                       "tp.older 0000000000 0000000001 =tp.test\n"
+                       "tp.lost 0000000000 0000000001 =tp.nowhere\n"
+                       "tp.weird 0000000003 0000000001 ?\n"
+                       "tp..empty 0000000000 0000000001 y\n"
+                       "tp." +
+                           std::string(90, 'l') + " 0000000000 0000000001 y\n");
+    tptest::write_file(config.moderators,
+                       "# first match wins\ntp.announce:boss%%@example.org\n"
+                       "*:%s@moderators.example.org\n");
+    tptest::write_file(config.rules, "* - 10\ntp.closed 50 -\n");
+  }
+  std::string table() const { return config.tables + "/DIRSCAN"; }
+};
+
+// GRP_NAME, HIGH_NUM, DIR, MOD, READ, POST, DIST, ALIAS of each record.
+const std::vector<std::string> kExpected = {
+    "tp.test|7|N:\\tp\\test|||10||tp.old",
+    "tp.mixed.case|2|N:\\tp\\Mixed\\case|||10||",
+    "tp.announce|0|N:\\tp\\announce|boss%@example.org||10||",
+    "tp.readonly|4|N:\\tp\\readonly|||999999999||",
+    "tp.closed|1|N:\\tp\\closed||50|999999999||",
+};
+
+std::string ours(const std::string& table, const std::string& index) {
+  dbase::Table t;
+  EXPECT_EQ(t.open(table), 0);
+  EXPECT_EQ(t.open_index(fs::path(table).parent_path().string() + "/" + index), 0);
+  std::string out;
+  const char* fields[] = {"GRP_NAME", "HIGH_NUM", "DIR", "MOD", "READ", "POST", "DIST", "ALIAS"};
+  int n = 0;
+  for (t.first(); !t.eof() && n < 100; t.skip(), ++n) {
+    std::string line;
+    for (const char* f : fields) {
+      std::string v = rtrim(t.text(t.field(f)));
+      while (!v.empty() && v.front() == ' ') v.erase(0, 1);
+      line += (line.empty() && f == fields[0] ? "" : "|") + v;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::string joined(std::vector<std::string> lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+TEST(InnSync, WritesTheGroupTableOurReaderAndPerlRead) {
+  InnSite site("inn_sync_table");
+  std::vector<std::string> warnings;
+  std::string err;
+  ASSERT_EQ(inn::sync_group_tables(site.config, warnings, err), 0) << err;
+
+  // Record order is the active file's; the name index sorts.
+  std::vector<std::string> sorted = kExpected;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(ours(site.table(), "GRP_NAME"), joined(sorted));
+
+  for (const char* w : {"alias tp.older: tp.test has an alias already",
+                        "alias tp.lost: names tp.nowhere", "active line 10: unknown flag",
+                        "group tp..empty: name does not map", "longer than 80 characters"}) {
+    EXPECT_TRUE(contains(warnings, w)) << w << "\n" << joined(warnings);
+  }
+  EXPECT_EQ(warnings.size(), 5u) << joined(warnings);
+
+  // A spool root deep in a drive can make a DIR the table cannot hold.
+  inn::SyncInput deep;
+  deep.dosSpool = "D:\\" + std::string(60, 'S');
+  deep.active = {{"tp." + std::string(70, 'n'), 1, 'y', ""}, {"tp.fits", 1, 'y', ""}};
+  std::vector<std::string> deepWarnings;
+  std::vector<tables::GroupSpec> specs = inn::build_group_specs(deep, deepWarnings);
+  ASSERT_EQ(specs.size(), 1u);
+  EXPECT_EQ(specs[0].dir, "D:\\" + std::string(60, 'S') + "\\tp\\fits");
+  EXPECT_TRUE(contains(deepWarnings, "directory longer than 128 characters"));
+
+  // The alias finds its group through the ALIAS index, as a join line would.
+  dbase::Table t;
+  ASSERT_EQ(t.open(site.table()), 0);
+  ASSERT_EQ(t.open_index(site.config.tables + "/ALIAS"), 0);
+  ASSERT_EQ(t.seek("tp.old "), 0);
+  EXPECT_EQ(rtrim(t.text(t.field("GRP_NAME"))), "tp.test");
+
+  if (std::system("perl -MXBase -e1 >/dev/null 2>&1") != 0) {
+    const char* req = std::getenv("TIDEPOOL_REQUIRE_TOOLS");
+    if (req != nullptr && std::string(req) == "1")
+      FAIL() << "perl XBase (libdbd-xbase-perl) is required but missing";
+    GTEST_SKIP() << "perl XBase not installed";
+  }
+  std::string out = site.root + "/perl.out";
+  std::string cmd = "perl '" + std::string(TIDEPOOL_SOURCE_DIR) + "/tests/tools/dbf_dump.pl' '" +
+                    site.table() + ".DBF' GRP_NAME HIGH_NUM DIR MOD READ POST DIST ALIAS >'" + out +
+                    "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  EXPECT_EQ(tptest::read_file(out), joined(kExpected));
+  std::string walk = site.root + "/walk.out";
+  cmd = "perl '" + std::string(TIDEPOOL_SOURCE_DIR) + "/tests/tools/ndx_walk.pl' walk '" +
+        site.config.tables + "/GRP_NAME.NDX' </dev/null >'" + walk + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  EXPECT_EQ(tptest::read_file(walk),
+            "3\ttp.announce\n5\ttp.closed\n2\ttp.mixed.case\n4\ttp.readonly\n1\ttp.test\n");
+}
+
+TEST(InnSync, ANewHighMarkReplacesTheTableAndBadInputKeepsIt) {
+  InnSite site("inn_sync_replace");
+  std::vector<std::string> warnings;
+  std::string err;
+  ASSERT_EQ(inn::sync_group_tables(site.config, warnings, err), 0) << err;
+
+  std::string active = tptest::read_file(site.config.active);
+  active.replace(active.find("0000000007"), 10, "0000000008");
+  tptest::write_file(site.config.active, active);
+  ASSERT_EQ(inn::sync_group_tables(site.config, warnings, err), 0) << err;
+  dbase::Table t;
+  ASSERT_EQ(t.open(site.table()), 0);
+  ASSERT_EQ(t.open_index(site.config.tables + "/GRP_NAME"), 0);
+  ASSERT_EQ(t.seek("tp.test "), 0);
+  EXPECT_EQ(rtrim(t.text(t.field("HIGH_NUM"))), "         8");
+
+  // A bad rules file or a missing active file: the tables stay as they were.
+  std::string before = tptest::read_file(site.table() + ".DBF");
+  tptest::write_file(site.config.rules, "tp.* high low\n");
+  EXPECT_EQ(inn::sync_group_tables(site.config, warnings, err), -1);
+  EXPECT_NE(err.find("rules line 1"), std::string::npos) << err;
+  site.config.rules.clear();
+  site.config.active = site.root + "/no-such-active";
+  EXPECT_EQ(inn::sync_group_tables(site.config, warnings, err), -1);
+  EXPECT_EQ(tptest::read_file(site.table() + ".DBF"), before);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(site.config.tables))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".dirscan.lock", "ALIAS.NDX", "DIRSCAN.DBF",
+                                             "GRP_NAME.NDX"}));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The table sync: INN's active, moderators and the sysop's rules into the
+// BBS's group table.
+#include "inn/group_sync.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "inn/spool_place.h"
+#include "inn/text_lines.h"
+
+namespace inn {
+namespace {
+
+constexpr size_t kNameWidth = 80;  // GRP_NAME and ALIAS
+constexpr size_t kDirWidth = 128;  // DIR
+
+class LockFile {
+ public:
+  explicit LockFile(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT, 0644)) {}
+  ~LockFile() {
+    if (fd_ >= 0)
+      close(fd_);
+  }
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+  bool lock() { return fd_ >= 0 && flock(fd_, LOCK_EX) == 0; }
+
+ private:
+  int fd_;
+};
+
+bool make_spec(const SyncInput& in, const ActiveGroup& g, tables::GroupSpec& spec,
+               std::vector<std::string>& warnings) {
+  auto leave_out = [&](const std::string& why) {
+    warnings.push_back("group " + g.name + ": " + why + ", left out");
+    return false;
+  };
+  if (g.name.size() > kNameWidth)
+    return leave_out("name longer than 80 characters");
+  SpoolPlace place;
+  std::string why;
+  if (spool_place(in.spool, in.dosSpool, g.name, place, why) != 0)
+    return leave_out(why);
+  if (place.dosPath.size() > kDirWidth)
+    return leave_out("directory longer than 128 characters");
+  GroupRule rule = rule_for(in.rules, g.name);
+  spec.name = g.name;
+  spec.highNum = g.high;
+  spec.dir = place.dosPath;
+  spec.read = rule.read;
+  spec.post = g.flag == 'n' || g.flag == 'x' ? kNoPostLevel : rule.post;
+  spec.dist = rule.dist;
+  if (g.flag == 'm') {
+    spec.mod = moderator_for(in.moderators, g.name);
+    if (spec.mod.empty())
+      warnings.push_back("group " + g.name + ": moderated but no moderators line matches");
+  }
+  return true;
+}
+
+void add_aliases(const SyncInput& in, std::vector<tables::GroupSpec>& specs,
+                 std::vector<std::string>& warnings) {
+  std::map<std::string, size_t> byName;
+  for (size_t i = 0; i < specs.size(); ++i) byName[specs[i].name] = i;
+  for (const auto& g : in.active) {
+    if (g.flag != '=')
+      continue;
+    auto it = byName.find(g.aliasTarget);
+    std::string why;
+    if (it == byName.end())
+      why = "names " + g.aliasTarget + ", which has no record";
+    else if (g.name.size() > kNameWidth)
+      why = "name longer than 80 characters";
+    else if (!specs[it->second].alias.empty())
+      why = g.aliasTarget + " has an alias already";
+    if (!why.empty()) {
+      warnings.push_back("alias " + g.name + ": " + why + ", left out");
+      continue;
+    }
+    specs[it->second].alias = g.name;
+  }
+}
+
+int read_optional(const std::string& path, std::string& text) {
+  if (path.empty() || access(path.c_str(), F_OK) != 0) {
+    text.clear();
+    return 0;
+  }
+  return read_whole_file(path, text);
+}
+
+}  // namespace
+
+std::vector<tables::GroupSpec> build_group_specs(const SyncInput& input,
+                                                 std::vector<std::string>& warnings) {
+  std::vector<tables::GroupSpec> specs;
+  for (const auto& g : input.active) {
+    if (g.flag == 'j' || g.flag == '=')
+      continue;
+    tables::GroupSpec spec;
+    if (make_spec(input, g, spec, warnings))
+      specs.push_back(std::move(spec));
+  }
+  add_aliases(input, specs, warnings);
+  return specs;
+}
+
+int sync_group_tables(const BridgeConfig& config, std::vector<std::string>& warnings,
+                      std::string& err) {
+  SyncInput in;
+  in.spool = config.spool;
+  in.dosSpool = config.dosSpool;
+  std::string text;
+  if (read_whole_file(config.active, text) != 0) {
+    err = "cannot read " + config.active;
+    return -1;
+  }
+  in.active = parse_active(text, warnings);
+  if (read_optional(config.moderators, text) != 0) {
+    err = "cannot read " + config.moderators;
+    return -1;
+  }
+  in.moderators = parse_moderators(text);
+  if (!config.rules.empty()) {
+    if (read_whole_file(config.rules, text) != 0) {
+      err = "cannot read " + config.rules;
+      return -1;
+    }
+    if (parse_group_rules(text, in.rules, err) != 0) {
+      err = config.rules + ": " + err;
+      return -1;
+    }
+  }
+  std::vector<tables::GroupSpec> specs = build_group_specs(in, warnings);
+  LockFile lock(config.tables + "/.dirscan.lock");
+  if (!lock.lock()) {
+    err = "cannot lock the tables in " + config.tables;
+    return -1;
+  }
+  return tables::write_group_tables(config.tables, specs, {}, err);
+}
+
+}  // namespace inn

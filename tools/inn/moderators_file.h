@@ -1,0 +1,21 @@
+// INN's moderators file: "pattern:address" lines, the first match wins, and
+// %s in the address stands for the group name with dots turned to dashes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inn {
+
+struct ModeratorRule {
+  std::string pattern;
+  std::string address;
+};
+
+std::vector<ModeratorRule> parse_moderators(std::string_view text);
+
+// The moderator address for a group, empty when no line matches.
+std::string moderator_for(const std::vector<ModeratorRule>& rules, const std::string& group);
+
+}  // namespace inn
