@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_program.h"
+#include "support/file_bytes.h"
 #include "support/fixture_site.h"
 #include "support/run_reader.h"
 
@@ -14,15 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += '\r';
-    out += c;
-  }
-  return out;
-}
+using tptest::crlf;
 
 // One group alt.test with one article; the editor is c:\bin\edit, RMAIL is
 // found on PATH in fakebin.
@@ -53,8 +47,7 @@ struct MailSite : tptest::FixtureSite {
   }
   std::string q(const std::string& rel) const { return "'" + host(rel) + "'"; }
   void script(const std::string& rel, const std::string& body) {
-    tptest::write_file(host(rel), "#!/bin/sh\n" + body);
-    ::chmod(host(rel).c_str(), 0755);
+    tptest::write_script(host(rel), body);
   }
   tptest::RunResult mail(const std::string& keys, const std::string& editMode = "") {
     add_article("alt/test", 1, articleText);
