@@ -11,6 +11,7 @@
 #include "platform/dos/dos_file.h"
 #include "platform/kit/window.h"
 #include "posting/file_ops.h"
+#include "posting/intake_run.h"
 #include "posting/mail_handover.h"
 #include "posting/moderated_question.h"
 #include "posting/outgoing_header.h"
@@ -56,8 +57,9 @@ void edit_and_submit(TempPair& pair, const ArticleSubmission& article) {
   clear_lower_lines();
 
   if (article.moderated) {
-    mail_to_moderator(pair.body(), pair.submission(), r.user.loginName, article.subject,
-                      moderatorAddress);
+    if (mail_to_moderator(pair.body(), pair.submission(), r.user.loginName, article.subject,
+                          moderatorAddress) != 0)
+      pair.keep_body();
     return;
   }
 
@@ -77,9 +79,15 @@ void edit_and_submit(TempPair& pair, const ArticleSubmission& article) {
     if (article.limitRnewsCommand && rnews.size() > kMaxCommandTail) {
       MessageBox::show("!!! RNEWS CMD-LINE TO LONG !!!");
       pair.keep_body();
+      pair.keep_submission();
       return;
     }
-    ChildRunner::run("rnews", rnews);
+    if (run_intake("rnews", rnews) != 0) {
+      // Nothing went out: the caller's text stays for another try.
+      enter_news_dir();
+      pair.keep_body();
+      return;
+    }
   }
   enter_news_dir();
   pair.remove();

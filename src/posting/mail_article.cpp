@@ -14,6 +14,7 @@
 #include "platform/kit/window.h"
 #include "posting/file_ops.h"
 #include "posting/header_value.h"
+#include "posting/intake_run.h"
 #include "posting/long_entry.h"
 #include "posting/mail_handover.h"
 #include "posting/mail_rights.h"
@@ -105,7 +106,12 @@ void mail_article(const std::string& articleName) {
   if (command.size() > kMailCommandLimit) {
     show_address_too_long();
   } else if (ask_send() == 1) {
-    ChildRunner::run("rmail", command);
+    if (run_intake("rmail", command) != 0) {
+      // Nothing went out: the caller's text stays for another try.
+      files.keep_body();
+      enter_news_dir();
+      return;
+    }
     save_out_copy(files.submission(), address);
     enter_news_dir();
   }

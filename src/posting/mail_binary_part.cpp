@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "frame/child_runner.h"
 #include "frame/directories.h"
 #include "platform/dos/dos_file.h"
+#include "posting/intake_run.h"
 #include "posting/mail_handover.h"
 #include "posting/moderated_question.h"
 #include "posting/out_copy.h"
@@ -24,8 +24,10 @@ int mail_binary_part(const std::string& partPath, const std::string& submissionP
     show_address_too_long();
     return -1;
   }
-  ChildRunner::run("rmail", command);
+  int started = run_intake("rmail", command);
   enter_news_dir();
+  if (started != 0)
+    return -1;
   save_out_copy(submissionPath, moderatorAddress);
   dos::remove_file(partPath);
   dos::remove_file(submissionPath);

@@ -2,11 +2,11 @@
 #include "posting/mail_handover.h"
 
 #include "frame/centred_box.h"
-#include "frame/child_runner.h"
 #include "frame/confirm_box.h"
 #include "frame/directories.h"
 #include "platform/dos/dos_file.h"
 #include "platform/kit/key_source.h"
+#include "posting/intake_run.h"
 #include "posting/out_copy.h"
 #include "posting/outgoing_header.h"
 
@@ -25,20 +25,25 @@ void show_address_too_long() {
   box.window().hide();
 }
 
-void mail_to_moderator(const std::string& bodyPath, const std::string& submissionPath,
-                       const std::string& sender, const std::string& subject,
-                       const std::string& moderatorAddress) {
+int mail_to_moderator(const std::string& bodyPath, const std::string& submissionPath,
+                      const std::string& sender, const std::string& subject,
+                      const std::string& moderatorAddress) {
+  bool started = true;
   if (write_mail_header(bodyPath, submissionPath, sender, moderatorAddress, subject) ==
       kHeaderWritten) {
     std::string command = rmail_command(sender, moderatorAddress, submissionPath, false);
     if (command.size() > kModeratorCommandLimit) {
       show_address_too_long();
     } else if (ask_send() == 1) {
-      ChildRunner::run("rmail", command);
-      save_out_copy(submissionPath, moderatorAddress);
+      started = run_intake("rmail", command) == 0;
+      if (started)
+        save_out_copy(submissionPath, moderatorAddress);
     }
   }
   enter_news_dir();
-  dos::remove_file(bodyPath);
+  // A mail that never went out keeps the caller's text.
+  if (started)
+    dos::remove_file(bodyPath);
   dos::remove_file(submissionPath);
+  return started ? 0 : -1;
 }

@@ -19,7 +19,8 @@ void show_address_too_long();
 
 // Mails a posting for a moderated group to its moderator: the mail header,
 // the send question, RMAIL, the copy in OUT; then the news directory is
-// entered again and both files are deleted.
-void mail_to_moderator(const std::string& bodyPath, const std::string& submissionPath,
-                       const std::string& sender, const std::string& subject,
-                       const std::string& moderatorAddress);
+// entered again and both files are deleted: 0. -1 when RMAIL could not be
+// started (shown): the body file is left in place.
+int mail_to_moderator(const std::string& bodyPath, const std::string& submissionPath,
+                      const std::string& sender, const std::string& subject,
+                      const std::string& moderatorAddress);

@@ -3,64 +3,29 @@
 #include "posting/post_binary.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "frame/child_runner.h"
 #include "frame/confirm_box.h"
 #include "frame/directories.h"
 #include "frame/message_box.h"
 #include "frame/reader.h"
-#include "frame/text_utils.h"
-#include "platform/dos/ascii_case.h"
 #include "platform/dos/dos_file.h"
-#include "platform/kit/entry_form.h"
-#include "platform/kit/key_source.h"
-#include "platform/kit/keys.h"
 #include "platform/kit/screen.h"
-#include "platform/kit/window.h"
 #include "posting/binary_parts.h"
 #include "posting/file_ops.h"
+#include "posting/intake_run.h"
 #include "posting/mail_binary_part.h"
 #include "posting/moderated_question.h"
 #include "posting/outgoing_header.h"
 #include "posting/post_rights.h"
+#include "posting/posting_dialog.h"
 #include "posting/posting_group_fields.h"
 #include "posting/resolve_posting_group.h"
 #include "posting/temp_pair.h"
-#include "posting/warning_file.h"
 
 namespace {
 
-constexpr int kGroupField = 54;
 constexpr int kFileField = 12;
-
-// The group and file name form: false unless accepted with Enter. A prefilled
-// group name longer than its field is kept whole unless the caller changes
-// what the field shows.
-bool ask_group_and_file(std::string& name, std::string& file) {
-  kit::Window window(9, 0, 15, 79);
-  window.set_border(kit::kDoubleBorder, 7);
-  window.set_text_attr(7);
-  window.show();
-  window.write(0, 1, "Post to group: ");
-  window.write(3, 1, "Please enter the binaries filename (with out path): ");
-  std::string shown = name.substr(0, kGroupField);
-  shown.resize(kGroupField, ' ');
-  const std::string before = shown;
-  file.assign(kFileField, ' ');
-  std::vector<kit::Field> fields = {{1, 1, &shown, std::string(kGroupField, 'X')},
-                                    {4, 1, &file, std::string(kFileField, 'X')}};
-  int key = kit::read_form(window, fields);
-  window.leave_on_screen();
-  if (key != kit::kEnter)
-    return false;
-  if (shown != before || name.size() <= static_cast<std::size_t>(kGroupField)) {
-    name = shown;
-    trim_to(name, 80);
-  }
-  trim_to(file, 13);
-  return true;
-}
 
 // Only a file that lies in userDir itself can be posted.
 bool binary_in_home(const std::string& file) {
@@ -94,22 +59,26 @@ int encode_parts(const std::string& binaryPath, const std::string& comment) {
 }
 
 // One part as an article. A part whose extra-header question was left is
-// not sent; the next part asks again.
-void post_part(const std::string& part, const std::string& submission, const std::string& subject,
-               const ResolvedGroup& group) {
+// not sent; the next part asks again. -1 when RNEWS could not be started:
+// this part and the later ones stay.
+int post_part(const std::string& part, const std::string& submission, const std::string& subject,
+              const ResolvedGroup& group) {
   const Reader& r = reader();
   // The Lines header counts this part's own body, as an ordinary posting's.
   int lines = count_lines(part);
   int written = write_news_header(part, submission, r.user.loginName, subject, group.name, "",
                                   static_cast<int16_t>(lines), header_fields_of(group.record));
   if (written == kHeaderAbandoned)
-    return;
+    return 0;
   if (written == kHeaderWritten) {
-    ChildRunner::run("rnews", "/cRNEWS <" + submission + " >NUL:");
+    int started = run_intake("rnews", "/cRNEWS <" + submission + " >NUL:");
     enter_news_dir();
+    if (started != 0)
+      return -1;
   }
   dos::remove_file(part);
   dos::remove_file(submission);
+  return 0;
 }
 
 void send_parts(int count, const std::string& file, const std::string& submission,
@@ -138,25 +107,20 @@ void send_parts(int count, const std::string& file, const std::string& submissio
     char subject[64];
     std::snprintf(subject, sizeof subject, "- %s (%03d/%03d) automated post", file.c_str(), k,
                   count);
-    post_part(part, submission, subject, group);
+    if (post_part(part, submission, subject, group) != 0)
+      return;
   }
 }
 
 }  // namespace
 
 void post_binary(const std::string& entryName, const GroupFinder& find) {
-  PostingGroup entryGroup;
-  bool byAlias = false;
-  if (find(dos::lower_ascii(entryName), entryGroup, byAlias) != 0)
-    group_not_in_database();
-  std::string name = byAlias ? entryGroup.alias : entryGroup.grpName;
-  trim_to(name, 120);
-  if (may_post(entryGroup) != 1)
+  std::string name;
+  if (open_posting(entryName, find, name) != 0)
     return;
-  show_warning_file(entryGroup);
-
   std::string file;
-  if (!ask_group_and_file(name, file))
+  if (!read_posting_form("Please enter the binaries filename (with out path): ", kFileField, 13,
+                         name, file))
     return;
   if (!binary_in_home(file)) {
     MessageBox::show("!!! FILE NOT FOUND !!!");

@@ -7,6 +7,7 @@
 int TempPair::create(const std::string& dir) {
   remove();
   keepBody_ = false;
+  keepSubmission_ = false;
   body_ = dos::create_temp_file(dir);
   if (!body_.empty())
     submission_ = dos::create_temp_file(dir);
@@ -21,7 +22,7 @@ int TempPair::create(const std::string& dir) {
 void TempPair::remove() {
   if (!body_.empty() && !keepBody_)
     dos::remove_file(body_);
-  if (!submission_.empty())
+  if (!submission_.empty() && !keepSubmission_)
     dos::remove_file(submission_);
   body_.clear();
   submission_.clear();

@@ -7,7 +7,7 @@
 class TempPair {
  public:
   TempPair() = default;
-  // Deletes both files unless keep_body() was called for the body.
+  // Deletes both files but those kept with keep_body() or keep_submission().
   ~TempPair();
   TempPair(const TempPair&) = delete;
   TempPair& operator=(const TempPair&) = delete;
@@ -24,9 +24,12 @@ class TempPair {
   void remove();
   // Leaves the body file in place when the pair goes.
   void keep_body() { keepBody_ = true; }
+  // Leaves the submission file in place when the pair goes.
+  void keep_submission() { keepSubmission_ = true; }
 
  private:
   std::string body_;
   std::string submission_;
   bool keepBody_ = false;
+  bool keepSubmission_ = false;
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_program.h"
+#include "support/file_bytes.h"
 #include "support/fixture_site.h"
 #include "support/run_reader.h"
 
@@ -14,24 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += '\r';
-    out += c;
-  }
-  return out;
-}
+using tptest::crlf;
+using tptest::write_script;
 
 std::string article(int n) {
   return crlf("Path: a!b\nFrom: user" + std::to_string(n) + "@host\nSubject: Article " +
               std::to_string(n) + "\n\nbody of " + std::to_string(n) + "\n");
-}
-
-void write_script(const std::string& path, const std::string& body) {
-  tptest::write_file(path, "#!/bin/sh\n" + body);
-  chmod(path.c_str(), 0755);
 }
 
 // alt.test with articles 12, 15 and 20 (lines 0, 1, 2); a viewer that

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "posting/intake_site.h"
 #include "support/fixture_site.h"
 #include "support/run_reader.h"
 
@@ -17,17 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += '\r';
-    out += c;
-  }
-  return out;
-}
+using namespace postingtest;
+using tptest::crlf;
+using tptest::write_script;
 
-// The value of a header line, and the text with Message-ID and Date replaced.
+// The value of a header line.
 std::string header(const std::string& text, const std::string& name) {
   std::size_t at = text.find("\r\n" + name + ": ");
   if (at == std::string::npos)
@@ -35,34 +30,6 @@ std::string header(const std::string& text, const std::string& name) {
   at += 4 + name.size();
   return text.substr(at, text.find("\r\n", at) - at);
 }
-std::string unstamped(std::string text) {
-  for (const char* name : {"Message-ID", "Date"}) {
-    std::string value = header(text, name);
-    if (value != "<none>")
-      text.replace(text.find(value), value.size(), name[0] == 'M' ? "<ID>" : "<DATE>");
-  }
-  return text;
-}
-
-class PathGuard {
- public:
-  explicit PathGuard(const std::string& dir) {
-    const char* old = std::getenv("PATH");
-    old_ = old ? old : "/usr/bin:/bin";
-    ::setenv("PATH", (dir + ":" + old_).c_str(), 1);
-  }
-  ~PathGuard() { ::setenv("PATH", old_.c_str(), 1); }
-
- private:
-  std::string old_;
-};
-
-void write_script(const std::string& path, const std::string& text) {
-  tptest::write_file(path, "#!/bin/sh\n" + text);
-  chmod(path.c_str(), 0755);
-}
-
-const std::string kDist(40, ' ');
 
 std::string news_head(const std::string& subject, int lines) {
   return crlf("Path: testnode!guest\nFrom guest\nFrom: guest@testnode (John Smith)\nSubject: " +
@@ -80,15 +47,8 @@ const std::string kComment = "\r\nMy text\r\n\r\n";
 // alt.test (one article) and a moderated group; PROG.ZIP in the caller's
 // directory. UU_PARTS tells the fake uuencoder how many parts to write (1:
 // a single $$$.UUE, 0: none).
-struct Site : tptest::FixtureSite {
-  std::string logs;
-  PathGuard path;
-
-  explicit Site(const std::string& tag)
-      : FixtureSite(tag), logs(root + "/logs"), path(root + "/fakebin") {
-    fs::create_directories(logs);
-    fs::create_directories(host("bin"));
-    fs::create_directories(root + "/fakebin");
+struct Site : IntakeSite {
+  explicit Site(const std::string& tag) : IntakeSite(tag) {
     add_group("alt.test", 1);
     add_group("mod.group", 0).mod = "moderator@example.org";
     add_article("alt/test", 1, crlf("From: ann@far\nSubject: First\n\nHello\n"));
@@ -104,21 +64,8 @@ struct Site : tptest::FixtureSite {
                      "  *) k=1; while [ $k -le \"$UU_PARTS\" ]; do\n"
                      "       printf 'section %d\\r\\n' $k > \"$4$k.UUE\"; k=$((k+1)); done ;;\n"
                      "esac\n");
-    for (const char* prog : {"RNEWS", "RMAIL"}) {
-      std::string log = logs + "/" + prog;
-      write_script(root + "/fakebin/" + prog,
-                   "n=$(ls '" + logs + "' | grep -c '^" + prog + "\\.in')\ncat > '" + log +
-                       ".in'$n\nprintf '%s\\n' \"$@\" > '" + log + ".args'$n\n");
-    }
   }
 
-  std::string log(const std::string& name) const {
-    return fs::exists(logs + "/" + name) ? tptest::read_file(logs + "/" + name) : "<none>";
-  }
-  std::string handed(const char* prog, int n) const {
-    std::string text = log(std::string(prog) + ".in" + std::to_string(n));
-    return text == "<none>" ? text : unstamped(text);
-  }
   // Everything left in the caller's directory but join and PROG.ZIP.
   std::set<std::string> leftovers() const {
     std::set<std::string> names;
@@ -133,10 +80,6 @@ struct Site : tptest::FixtureSite {
     return run(keys, {{"UU_PARTS", std::to_string(parts)}});
   }
 };
-
-std::string dump(const tptest::RunResult& r) {
-  return r.screens.empty() ? r.err : r.last().dump() + "\n" + r.err;
-}
 
 TEST(BinaryPosting, ThreePartsEachWithItsOwnHeaderAndSignature) {
   Site site("bin-three");
@@ -247,6 +190,24 @@ TEST(BinaryPosting, ModeratedGroupGetsEachPartByMailWithCopies) {
     copies.insert(e.path().filename().string());
   EXPECT_EQ(copies.size(), 2u);
   EXPECT_TRUE(site.leftovers().empty());
+}
+
+TEST(BinaryPosting, AnIntakeThatCannotStartStopsAtTheFirstPart) {
+  for (const char* program : {"RNEWS", "RMAIL"}) {
+    Site site(std::string("bin-nostart-") + program);
+    // Its interpreter is missing: the program cannot be started at all.
+    tptest::write_file(site.root + "/fakebin/" + program, "#!/nonexistent/sh\n");
+    bool mailed = std::string(program) == "RMAIL";
+    auto r = site.post(
+        mailed ? "<Down>B<Enter>PROG.ZIP<Enter>y<Enter>Y Q" : "B<Enter>PROG.ZIP<Enter>Y Q", 2);
+    ASSERT_EQ(r.status, 0) << program << dump(r);
+    EXPECT_NE(r.find(std::string("!!! CAN'T START ") + program + " !!!"), nullptr)
+        << program << dump(r);
+    // One box, for the first part; the parts stay for the caller.
+    std::set<std::string> left = site.leftovers();
+    EXPECT_TRUE(left.count("$$$1.UUE") && left.count("$$$2.UUE")) << program << left.size();
+    EXPECT_EQ(tptest::read_file(site.user_dir() + "/$$$2.UUE"), "section 2\r\n") << program;
+  }
 }
 
 TEST(BinaryPosting, AModeratorAddressTooLongStopsAtTheFirstPart) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_program.h"
+#include "support/file_bytes.h"
 #include "support/fixture_site.h"
 #include "support/run_reader.h"
 
@@ -14,15 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += '\r';
-    out += c;
-  }
-  return out;
-}
+using tptest::crlf;
 
 // One group alt.test with one article; the editor is c:\bin\edit, RMAIL is
 // found on PATH in fakebin.
@@ -53,8 +47,7 @@ struct MailSite : tptest::FixtureSite {
   }
   std::string q(const std::string& rel) const { return "'" + host(rel) + "'"; }
   void script(const std::string& rel, const std::string& body) {
-    tptest::write_file(host(rel), "#!/bin/sh\n" + body);
-    ::chmod(host(rel).c_str(), 0755);
+    tptest::write_script(host(rel), body);
   }
   tptest::RunResult mail(const std::string& keys, const std::string& editMode = "") {
     add_article("alt/test", 1, articleText);
@@ -216,6 +209,23 @@ TEST(MailArticle, EditorThatDeletesOrEmptiesTheBody) {
     ASSERT_EQ(r.status, 0) << r.err;
     expect_mail(site.got("rmail.in"), "billy", "Tide tables", "\r\n");
     EXPECT_EQ(site.temp_files(), 0);
+  }
+}
+
+TEST(MailArticle, RmailThatCannotStartIsNamedAndTheTextKept) {
+  MailSite site("mail_nostart");
+  // Its interpreter is missing: RMAIL cannot be started at all.
+  tptest::write_file(site.host("fakebin/RMAIL"), "#!/nonexistent/sh\n");
+  fs::create_directories(site.user_dir() + "/OUT");
+  auto r = site.mail("<Enter>SNbilly<Enter><Enter>Y Q");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.find("!!! CAN'T START RMAIL !!!"), nullptr);
+  EXPECT_TRUE(fs::is_empty(site.user_dir() + "/OUT"));
+  ASSERT_EQ(site.temp_files(), 1);
+  for (const auto& e : fs::directory_iterator(site.user_dir())) {
+    if (e.path().filename().string().rfind("TMP", 0) == 0) {
+      EXPECT_EQ(tptest::read_file(e.path().string()), std::string(kQuote) + "My answer\r\n\r\n");
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "posting/intake_site.h"
 #include "support/fixture_site.h"
 #include "support/run_reader.h"
 
@@ -17,49 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-// Message-ID and Date values replaced by <ID> and <DATE>.
-std::string unstamped(std::string text) {
-  for (const char* name : {"Message-ID: ", "Date: "}) {
-    std::size_t at = text.find(std::string("\r\n") + name);
-    if (at == std::string::npos)
-      continue;
-    at += 2 + std::string(name).size();
-    std::size_t end = text.find("\r\n", at);
-    text.replace(at, end - at, name[0] == 'M' ? "<ID>" : "<DATE>");
-  }
-  return text;
-}
-
-// The PATH the reader searches for RNEWS and RMAIL, with the fakes first.
-class PathGuard {
- public:
-  explicit PathGuard(const std::string& dir) {
-    const char* old = std::getenv("PATH");
-    old_ = old ? old : "/usr/bin:/bin";
-    ::setenv("PATH", (dir + ":" + old_).c_str(), 1);
-  }
-  ~PathGuard() { ::setenv("PATH", old_.c_str(), 1); }
-
- private:
-  std::string old_;
-};
-
-void write_script(const std::string& path, const std::string& text) {
-  tptest::write_file(path, "#!/bin/sh\n" + text);
-  chmod(path.c_str(), 0755);
-}
-
-const std::string kDist(40, ' ');  // an empty DIST as the table stores it
+using namespace postingtest;
+using tptest::crlf;
+using tptest::write_script;
 
 std::string news_head(const std::string& subject, const std::string& groups, int lines,
                       const std::string& references = "") {
@@ -73,15 +34,8 @@ std::string news_head(const std::string& subject, const std::string& groups, int
 // alt.test (articles 1 and 2), comp.misc, de.comp.os.linux joined under its
 // alias linux.de, a moderated group, and groups the caller (user group 1,
 // level 100) may not post to.
-struct Site : tptest::FixtureSite {
-  std::string logs;
-  PathGuard path;
-
-  explicit Site(const std::string& tag)
-      : FixtureSite(tag), logs(root + "/logs"), path(root + "/fakebin") {
-    fs::create_directories(logs);
-    fs::create_directories(host("bin"));
-    fs::create_directories(root + "/fakebin");
+struct Site : IntakeSite {
+  explicit Site(const std::string& tag) : IntakeSite(tag) {
     add_group("alt.test", 2);
     add_group("comp.misc", 0);
     add_group("de.comp.os.linux", 0).alias = "linux.de";
@@ -102,23 +56,8 @@ struct Site : tptest::FixtureSite {
                                        "/edit.before'\ncase \"$EDIT_MODE\" in\n"
                                        "  fail) exit 3 ;;\n  remove) rm -f \"$1\" ;;\n"
                                        "  *) printf 'My text\\r\\n' >> \"$1\" ;;\nesac\n");
-    for (const char* prog : {"RNEWS", "RMAIL"}) {
-      std::string log = logs + "/" + prog;
-      write_script(root + "/fakebin/" + prog, "n=$(ls '" + logs + "' | grep -c '^" + prog +
-                                                  "\\.in') \ncat > '" + log +
-                                                  ".in'$n\nprintf '%s\\n' \"$@\" > '" + log +
-                                                  ".args'$n\npwd > '" + log + ".cwd'$n\n");
-    }
   }
 
-  std::string log(const std::string& name) const {
-    return fs::exists(logs + "/" + name) ? tptest::read_file(logs + "/" + name) : "<none>";
-  }
-  // What RNEWS (or RMAIL) read on its n-th run, stamps replaced.
-  std::string handed(const char* prog, int n = 0) const {
-    std::string text = log(std::string(prog) + ".in" + std::to_string(n));
-    return text == "<none>" ? text : unstamped(text);
-  }
   // Temporary files left in the caller's directory.
   std::vector<std::string> leftovers() const {
     std::vector<std::string> names;
@@ -130,10 +69,6 @@ struct Site : tptest::FixtureSite {
     return names;
   }
 };
-
-std::string dump(const tptest::RunResult& r) {
-  return r.screens.empty() ? r.err : r.last().dump() + "\n" + r.err;
-}
 
 // In the group list the entries are sorted: alt.test, CLOSED.GROUP,
 // HIGH.GROUP, linux.de, MOD.GROUP; alt.test has news and is highlighted.
@@ -240,6 +175,29 @@ TEST(Posting, EditorFailingOrRemovingTheBody) {
   }
 }
 
+TEST(Posting, IntakeThatCannotStartIsNamedAndTheTextKept) {
+  struct Case {
+    const char* program;
+    const char* keys;
+  } const cases[] = {
+      {"RNEWS", "P<Enter>Text<Enter>Y Q"},
+      {"RMAIL", "<Down><Down><Down><Down>P<Enter>For the mod<Enter>y<Enter>Y Q"},
+  };
+  for (const Case& c : cases) {
+    Site site(std::string("post-nostart-") + c.program);
+    // Its interpreter is missing: the program cannot be started at all.
+    tptest::write_file(site.root + "/fakebin/" + c.program, "#!/nonexistent/sh\n");
+    auto r = site.run(c.keys);
+    EXPECT_EQ(r.status, 0) << c.program << dump(r);
+    EXPECT_NE(r.find(std::string("!!! CAN'T START ") + c.program + " !!!"), nullptr)
+        << c.program << dump(r);
+    std::vector<std::string> left = site.leftovers();
+    ASSERT_EQ(left.size(), 1u) << c.program;
+    EXPECT_EQ(tptest::read_file(site.user_dir() + "/" + left[0]), "\r\nMy text\r\n\r\n")
+        << c.program;
+  }
+}
+
 TEST(Posting, SignatureMissingOrADirectory) {
   for (bool directory : {false, true}) {
     Site site("post-sig");
@@ -314,6 +272,10 @@ TEST(FollowUp, RnewsCommandOverTheLimitKeepsTheText) {
   EXPECT_NE(r.find("!!! RNEWS CMD-LINE TO LONG !!!"), nullptr) << dump(r);
   EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
   EXPECT_EQ(tptest::read_file(site.host(dir + "/guest/TMP1.$$$")), "\r\nMy text\r\n\r\n");
+  // The prepared article stays beside it.
+  std::string article = tptest::read_file(site.host(dir + "/guest/TMP2.$$$"));
+  EXPECT_EQ(unstamped(article),
+            news_head("Re: First", "alt.test", 3, "<1@far>") + "\r\nMy text\r\n\r\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "frame/reader.h"
 #include "platform/dos/fault_injection.h"
 #include "support/dos_host_tree.h"
+#include "support/file_bytes.h"
 #include "support/run_reader.h"
 #include "support/screen_capture.h"
 
@@ -43,14 +44,6 @@ inline std::vector<tptest::ScreenShot> run_with_keys(const std::string& keys,
   return tptest::capture(keys, body);
 }
 
-inline std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += '\r';
-    out += c;
-  }
-  return out;
-}
+using tptest::crlf;
 
 }  // namespace postingtest

@@ -62,27 +62,37 @@ TEST(DemoTerminal, ReadAnArticleThroughThePagerAndQuit) {
   tptest::expect_terminal_usable(s);
 }
 
-TEST(DemoTerminal, MailAnArticleThroughTheRealEditorAndRmail) {
-  TPTEST_REQUIRE_TMUX();
-  if (std::system("command -v nano >/dev/null 2>&1") != 0) {
-    if (tptest::tools_required())
-      FAIL() << "nano is not installed";
-    GTEST_SKIP() << "nano is not installed";
-  }
-  std::string site = demo_site("demo-mail");
-  tptest::TmuxSession s;
+#define REQUIRE_NANO()                                         \
+  do {                                                         \
+    if (std::system("command -v nano >/dev/null 2>&1") != 0) { \
+      if (tptest::tools_required())                            \
+        FAIL() << "nano is not installed";                     \
+      GTEST_SKIP() << "nano is not installed";                 \
+    }                                                          \
+  } while (0)
+
+// Starts the demo caller in tmux as tools/run_demo.sh does: the demo's
+// editor wrapper, RMAIL and RNEWS on PATH; no editor of the caller's own, so
+// the wrapper takes nano.
+bool start_with_real_editor(tptest::TmuxSession& s, const std::string& site) {
   std::string command =
       std::string("'") + TIDEPOOL_BINARY + "' 'c:\\tidepool.cfg' demo 1 100 Demo Caller";
-  // As tools/run_demo.sh does: the demo's editor wrapper and RMAIL on PATH;
-  // no editor of the caller's own, so the wrapper takes nano.
-  ASSERT_TRUE(s.start(command,
-                      {{"LANG", "C.UTF-8"},
-                       {"LC_ALL", "C.UTF-8"},
-                       {"TIDEPOOL_DRIVES", "C=" + site},
-                       {"PATH", site + "/bin:/usr/bin:/bin"},
-                       {"VISUAL", ""},
-                       {"EDITOR", ""}},
-                      site, 80, 25, true));
+  return s.start(command,
+                 {{"LANG", "C.UTF-8"},
+                  {"LC_ALL", "C.UTF-8"},
+                  {"TIDEPOOL_DRIVES", "C=" + site},
+                  {"PATH", site + "/bin:/usr/bin:/bin"},
+                  {"VISUAL", ""},
+                  {"EDITOR", ""}},
+                 site, 80, 25, true);
+}
+
+TEST(DemoTerminal, MailAnArticleThroughTheRealEditorAndRmail) {
+  TPTEST_REQUIRE_TMUX();
+  REQUIRE_NANO();
+  std::string site = demo_site("demo-mail");
+  tptest::TmuxSession s;
+  ASSERT_TRUE(start_with_real_editor(s, site));
   ASSERT_TRUE(s.wait_for_text("Groups")) << s.capture();
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for_text("Portable way to read a file size")) << s.capture();
@@ -149,23 +159,10 @@ void edit_and_save(tptest::TmuxSession& s, const std::string& text) {
 
 TEST(DemoTerminal, PostAndFollowUpShowInTheGroup) {
   TPTEST_REQUIRE_TMUX();
-  if (std::system("command -v nano >/dev/null 2>&1") != 0) {
-    if (tptest::tools_required())
-      FAIL() << "nano is not installed";
-    GTEST_SKIP() << "nano is not installed";
-  }
+  REQUIRE_NANO();
   std::string site = demo_site("demo-post");
   tptest::TmuxSession s;
-  std::string command =
-      std::string("'") + TIDEPOOL_BINARY + "' 'c:\\tidepool.cfg' demo 1 100 Demo Caller";
-  ASSERT_TRUE(s.start(command,
-                      {{"LANG", "C.UTF-8"},
-                       {"LC_ALL", "C.UTF-8"},
-                       {"TIDEPOOL_DRIVES", "C=" + site},
-                       {"PATH", site + "/bin:/usr/bin:/bin"},
-                       {"VISUAL", ""},
-                       {"EDITOR", ""}},
-                      site, 80, 25, true));
+  ASSERT_TRUE(start_with_real_editor(s, site));
   ASSERT_TRUE(s.wait_for_text("Groups")) << s.capture();
 
   // alt.test is the first entry; P posts there.

@@ -32,8 +32,8 @@ class LockFile {
   int fd_;
 };
 
-bool make_spec(const SyncInput& in, const ActiveGroup& g, tables::GroupSpec& spec,
-               std::vector<std::string>& warnings) {
+bool make_row(const SyncInput& in, const ActiveGroup& g, tables::GroupSpec& row,
+              std::vector<std::string>& warnings) {
   auto leave_out = [&](const std::string& why) {
     warnings.push_back("group " + g.name + ": " + why + ", left out");
     return false;
@@ -47,24 +47,24 @@ bool make_spec(const SyncInput& in, const ActiveGroup& g, tables::GroupSpec& spe
   if (place.dosPath.size() > kDirWidth)
     return leave_out("directory longer than 128 characters");
   GroupRule rule = rule_for(in.rules, g.name);
-  spec.name = g.name;
-  spec.highNum = g.high;
-  spec.dir = place.dosPath;
-  spec.read = rule.read;
-  spec.post = g.flag == 'n' || g.flag == 'x' ? kNoPostLevel : rule.post;
-  spec.dist = rule.dist;
+  row.name = g.name;
+  row.highNum = g.high;
+  row.dir = place.dosPath;
+  row.read = rule.read;
+  row.post = g.flag == 'n' || g.flag == 'x' ? kNoPostLevel : rule.post;
+  row.dist = rule.dist;
   if (g.flag == 'm') {
-    spec.mod = moderator_for(in.moderators, g.name);
-    if (spec.mod.empty())
+    row.mod = moderator_for(in.moderators, g.name);
+    if (row.mod.empty())
       warnings.push_back("group " + g.name + ": moderated but no moderators line matches");
   }
   return true;
 }
 
-void add_aliases(const SyncInput& in, std::vector<tables::GroupSpec>& specs,
+void add_aliases(const SyncInput& in, std::vector<tables::GroupSpec>& rows,
                  std::vector<std::string>& warnings) {
   std::map<std::string, size_t> byName;
-  for (size_t i = 0; i < specs.size(); ++i) byName[specs[i].name] = i;
+  for (size_t i = 0; i < rows.size(); ++i) byName[rows[i].name] = i;
   for (const auto& g : in.active) {
     if (g.flag != '=')
       continue;
@@ -74,13 +74,13 @@ void add_aliases(const SyncInput& in, std::vector<tables::GroupSpec>& specs,
       why = "names " + g.aliasTarget + ", which has no record";
     else if (g.name.size() > kNameWidth)
       why = "name longer than 80 characters";
-    else if (!specs[it->second].alias.empty())
+    else if (!rows[it->second].alias.empty())
       why = g.aliasTarget + " has an alias already";
     if (!why.empty()) {
       warnings.push_back("alias " + g.name + ": " + why + ", left out");
       continue;
     }
-    specs[it->second].alias = g.name;
+    rows[it->second].alias = g.name;
   }
 }
 
@@ -96,16 +96,16 @@ int read_optional(const std::string& path, std::string& text) {
 
 std::vector<tables::GroupSpec> build_group_specs(const SyncInput& input,
                                                  std::vector<std::string>& warnings) {
-  std::vector<tables::GroupSpec> specs;
+  std::vector<tables::GroupSpec> rows;
   for (const auto& g : input.active) {
     if (g.flag == 'j' || g.flag == '=')
       continue;
-    tables::GroupSpec spec;
-    if (make_spec(input, g, spec, warnings))
-      specs.push_back(std::move(spec));
+    tables::GroupSpec row;
+    if (make_row(input, g, row, warnings))
+      rows.push_back(std::move(row));
   }
-  add_aliases(input, specs, warnings);
-  return specs;
+  add_aliases(input, rows, warnings);
+  return rows;
 }
 
 int sync_group_tables(const BridgeConfig& config, std::vector<std::string>& warnings,
@@ -134,13 +134,13 @@ int sync_group_tables(const BridgeConfig& config, std::vector<std::string>& warn
       return -1;
     }
   }
-  std::vector<tables::GroupSpec> specs = build_group_specs(in, warnings);
+  std::vector<tables::GroupSpec> rows = build_group_specs(in, warnings);
   LockFile lock(config.tables + "/.dirscan.lock");
   if (!lock.lock()) {
     err = "cannot lock the tables in " + config.tables;
     return -1;
   }
-  return tables::write_group_tables(config.tables, specs, {}, err);
+  return tables::write_group_tables(config.tables, rows, {}, err);
 }
 
 }  // namespace inn

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "uu/fd_write.h"
 #include "uu/part_plan.h"
 #include "uu/section_line.h"
 #include "uu/uu_line.h"
@@ -28,18 +29,7 @@ class PartFile {
   PartFile& operator=(const PartFile&) = delete;
 
   bool is_open() const { return fd_ >= 0; }
-  bool write_all(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        return false;
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
+  bool write_all(const std::string& text) { return uu::write_all(fd_, text); }
   bool close() {
     int fd = fd_;
     fd_ = -1;

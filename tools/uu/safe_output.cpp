@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "uu/fd_write.h"
+
 namespace uu {
 namespace {
 
@@ -27,18 +29,7 @@ class ScratchFile {
 
   bool is_open() const { return fd_ >= 0; }
   const char* path() const { return path_; }
-  bool write_all(const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-      ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        return false;
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
+  bool write_all(const std::string& data) { return uu::write_all(fd_, data); }
   bool finish(unsigned mode) {
     bool ok = ::fchmod(fd_, static_cast<mode_t>(mode)) == 0;
     int fd = fd_;
