@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
@@ -139,13 +140,18 @@ void GroupTable::find_groups(const std::vector<std::string>& names, std::vector<
     // In byte order, which is the order of the seek keys (each name and a
     // blank) unless a name holds a control character; the walk refuses
     // keys out of order.
-    order.resize(names.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&names](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+    std::vector<std::pair<std::string_view, std::size_t>> byName;
+    byName.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) byName.emplace_back(names[i], i);
+    std::sort(byName.begin(), byName.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string_view> sorted;
     sorted.reserve(names.size());
-    for (std::size_t i : order) sorted.push_back(names[i]);
+    order.reserve(names.size());
+    for (const auto& [name, i] : byName) {
+      sorted.push_back(name);
+      order.push_back(i);
+    }
     select_name_index();
     walk = table_.seek_all(sorted, " ", walked) == 0;
   }
