@@ -184,7 +184,7 @@ int Table::seek_all(const std::vector<std::string_view>& keys, std::string_view 
     previous.assign(want);
     // As seek(): the first entry not below the key, then on to a live record.
     while (r == 0 && idx->current_key().substr(0, want.size()) < want) r = idx->next();
-    while (r == 0 && !impl_->load(idx->current_recno())) r = idx->next();
+    while (r == 0 && !impl_->dbf.record_live(idx->current_recno())) r = idx->next();
     if (r == 0 && idx->current_key().substr(0, want.size()) == want)
       recnos[i] = idx->current_recno();
   }

@@ -101,4 +101,16 @@ bool ReadFile::read_at(long offset, void* buf, long n) const {
   return true;
 }
 
+bool ReadFile::readable(long offset, long n) const {
+  if (fd_ < 0 || offset < 0 || n < 0 || offset > size_ || n > size_ - offset)
+    return false;
+  // Every chunk the bytes lie in, as read_at would read them.
+  for (long at = offset; at < offset + n; at = (at / kChunk + 1) * kChunk) {
+    const Chunk* c = chunk(at / kChunk);
+    if (!c || at % kChunk >= c->size)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace dbase

@@ -25,6 +25,8 @@ class ReadFile {
   // Reads exactly n bytes at offset; false when any of them lies outside the
   // size seen at open or the read comes up short.
   bool read_at(long offset, void* buf, long n) const;
+  // Whether read_at of the same bytes would succeed, without copying them.
+  bool readable(long offset, long n) const;
 
  private:
   // A bounded pool of chunks read since the open, the least recently used
