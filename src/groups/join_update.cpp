@@ -61,7 +61,7 @@ bool JoinUpdate::copy_rest() {
     return false;
   }
   char buf[4096];
-  long got;
+  long got = 0;
   while (ok_ && (got = raw.read(buf, static_cast<long>(sizeof buf))) > 0) write_bytes(buf, got);
   if (got < 0)
     ok_ = false;
