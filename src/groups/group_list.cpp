@@ -142,9 +142,12 @@ int GroupList::load() {
   for (const std::string& text : texts) keys.push_back(dos::upper_ascii(text));
   std::vector<int> order(texts.size());
   for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
-  std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+  auto byKey = [&keys](int a, int b) {
     return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
-  });
+  };
+  // Already in order, a stable sort would leave it as it is.
+  if (!std::is_sorted(order.begin(), order.end(), byKey))
+    std::stable_sort(order.begin(), order.end(), byKey);
   for (int i = 0; i < count; ++i) set_entry(i, texts[static_cast<std::size_t>(order[i])]);
 
   if (dos::free_memory() < static_cast<long>(count) * 150) {

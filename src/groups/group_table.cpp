@@ -143,8 +143,10 @@ void GroupTable::find_groups(const std::vector<std::string>& names, std::vector<
     std::vector<std::pair<std::string_view, std::size_t>> byName;
     byName.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) byName.emplace_back(names[i], i);
-    std::sort(byName.begin(), byName.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto byBytes = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // A join file is mostly kept in order already.
+    if (!std::is_sorted(byName.begin(), byName.end(), byBytes))
+      std::sort(byName.begin(), byName.end(), byBytes);
     std::vector<std::string_view> sorted;
     sorted.reserve(names.size());
     order.reserve(names.size());
