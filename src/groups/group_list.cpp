@@ -51,7 +51,7 @@ std::string GroupList::entry(int i) const {
   return std::string(slot, strnlen(slot, kEntryLength));
 }
 
-void GroupList::set_entry(int i, const std::string& text) {
+void GroupList::set_entry(int i, std::string_view text) {
   if (i < 0 || i > capacity_ || slots_.size() == 0)
     return;
   char* slot = slots_.data() + i * kSlotSize;
@@ -70,6 +70,35 @@ bool GroupList::has_new_articles(const std::string& entry) {
 
 bool GroupList::is_dead(const std::string& entry) {
   return entry.starts_with("####");
+}
+
+void GroupList::append_text(std::string& bytes, const std::string& name, int32_t mark, long recno) {
+  GroupTable& table = group_table();
+  int32_t high = 0;
+  bool missing = recno == 0 || table.go(recno) != 0;
+  if (missing) {
+    std::string message = "GROUP ENTRY IN DBF NOT FOUND: " + name;
+    if (message.size() > 76)
+      message.resize(76);
+    MessageBox::show(message);
+    mark = GroupTable::kNotFoundMark;
+  } else {
+    if (table.may_read() == -1)
+      mark = GroupTable::kNotFoundMark;
+    high = table.number(table.fHighNum);
+  }
+  bool fresh = GroupTable::has_new(high, mark);
+  std::size_t from = bytes.size();
+  bytes += name;
+  for (std::size_t k = from; k < bytes.size(); ++k)
+    bytes[k] = fresh ? dos::lower_ascii(bytes[k]) : dos::upper_ascii(bytes[k]);
+  longest = std::max(longest, static_cast<int>(name.size()));
+  if (missing) {
+    // The suffix must fit the 64 characters of the slot.
+    if (name.size() > kEntryLength - 2)
+      bytes.resize(from + kEntryLength - 2);
+    bytes += " *";
+  }
 }
 
 int GroupList::load() {
@@ -100,55 +129,37 @@ int GroupList::load() {
   for (JoinEntry& line : lines) names.push_back(std::move(line.name));
   std::vector<long> recnos;
   table.find_groups(names, recnos);
-  std::vector<std::string> texts;
-  texts.reserve(lines.size());
+  // The texts back to back in one block, and their folded keys at the same
+  // places in another: two allocations instead of a few per group.
+  std::string textBytes;
+  std::vector<std::size_t> starts;
+  starts.reserve(lines.size() + 1);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const JoinEntry& line = lines[i];
-    int32_t mark = line.mark;
-    int32_t high = 0;
-    bool missing = recnos[i] == 0 || table.go(recnos[i]) != 0;
-    if (missing) {
-      std::string message = "GROUP ENTRY IN DBF NOT FOUND: " + names[i];
-      if (message.size() > 76)
-        message.resize(76);
-      MessageBox::show(message);
-      mark = GroupTable::kNotFoundMark;
-    } else {
-      if (table.may_read() == -1)
-        mark = GroupTable::kNotFoundMark;
-      high = table.number(table.fHighNum);
-    }
-    std::string text =
-        GroupTable::has_new(high, mark) ? dos::lower_ascii(names[i]) : dos::upper_ascii(names[i]);
-    longest = std::max(longest, static_cast<int>(text.size()));
-    if (missing) {
-      // The suffix must fit the 64 characters of the slot.
-      if (text.size() > kEntryLength - 2)
-        text.resize(kEntryLength - 2);
-      text += " *";
-    }
-    texts.push_back(text);
+    starts.push_back(textBytes.size());
+    append_text(textBytes, names[i], lines[i].mark, recnos[i]);
   }
+  starts.push_back(textBytes.size());
 
-  if (texts.empty()) {
+  if (lines.empty()) {
     MessageBox::show("!!! SORRY NO GROUPS FOR YOU !!!");
     exit_reader(0);
   }
 
-  count = static_cast<int>(texts.size());
+  count = static_cast<int>(lines.size());
   // Case-insensitive order: each text folded once, then compared as bytes.
-  std::vector<std::string> keys;
-  keys.reserve(texts.size());
-  for (const std::string& text : texts) keys.push_back(dos::upper_ascii(text));
-  std::vector<int> order(texts.size());
-  for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
-  auto byKey = [&keys](int a, int b) {
-    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+  std::string keyBytes = dos::upper_ascii(textBytes);
+  auto piece = [&starts](const std::string& bytes, int i) {
+    auto k = static_cast<std::size_t>(i);
+    return std::string_view(bytes).substr(starts[k], starts[k + 1] - starts[k]);
   };
+  std::vector<int> order(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+  auto byKey = [&](int a, int b) { return piece(keyBytes, a) < piece(keyBytes, b); };
   // Already in order, a stable sort would leave it as it is.
   if (!std::is_sorted(order.begin(), order.end(), byKey))
     std::stable_sort(order.begin(), order.end(), byKey);
-  for (int i = 0; i < count; ++i) set_entry(i, texts[static_cast<std::size_t>(order[i])]);
+  for (int i = 0; i < count; ++i)
+    set_entry(i, piece(textBytes, order[static_cast<std::size_t>(i)]));
 
   if (dos::free_memory() < static_cast<long>(count) * 150) {
     MessageBox::show("!!! OUT OF MEMORY, YOU CAN'T GET ALL GROUPS !!!");

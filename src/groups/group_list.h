@@ -1,8 +1,10 @@
 // The group list screen: the caller's joined groups and the group commands.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/dos/dos_file.h"
 #include "platform/dos/memory.h"
@@ -29,7 +31,7 @@ class GroupList {
 
   // Entry i's text (at most 64 characters).
   std::string entry(int i) const;
-  void set_entry(int i, const std::string& text);
+  void set_entry(int i, std::string_view text);
   static bool has_new_articles(const std::string& entry);
   static bool is_dead(const std::string& entry);
 
@@ -41,6 +43,9 @@ class GroupList {
 
  private:
   int load();
+  // Appends a joined group's list text as the table shows it: its case
+  // says whether it has new articles, " *" that it is not in the table.
+  void append_text(std::string& bytes, const std::string& name, int32_t mark, long recno);
   int open_entry(int i);
 
   dos::TrackedBuffer slots_;
