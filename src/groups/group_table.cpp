@@ -171,10 +171,10 @@ void GroupTable::find_groups(const std::vector<std::string>& names, std::vector<
 
 int GroupTable::rights(int levelField) {
   const UserIdentity& user = reader().user;
-  if (!text(fGroup[1], 10).empty()) {
+  if (!trimmed(fGroup[1], 10).empty()) {
     bool admitted = false;
     for (int i = 1; i <= 8 && !admitted; ++i) {
-      std::string group = text(fGroup[i], 10);
+      std::string_view group = trimmed(fGroup[i], 10);
       if (!group.empty() && static_cast<int32_t>(parse_long(group)) == user.userGroup) {
         admitted = true;
       }
@@ -182,7 +182,7 @@ int GroupTable::rights(int levelField) {
     if (!admitted)
       return -1;
   }
-  std::string level = text(levelField, 10);
+  std::string_view level = trimmed(levelField, 10);
   if (level.empty())
     return 1;
   return static_cast<int32_t>(parse_long(level)) <= user.accessLevel ? 1 : -1;
@@ -202,8 +202,16 @@ std::string GroupTable::text(int field, int n) {
   return value;
 }
 
+std::string_view GroupTable::trimmed(int field, int n) {
+  // What text(field, n) gives, without the copy.
+  std::string_view value =
+      table_.view(field).substr(0, static_cast<std::size_t>(std::max(n, 1) - 1));
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  return value;
+}
+
 int32_t GroupTable::number(int field) {
-  return static_cast<int32_t>(parse_long(table_.text(field)));
+  return static_cast<int32_t>(parse_long(table_.view(field)));
 }
 
 void GroupTable::select_name_index() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dbase/dbase_table.h"
@@ -60,6 +61,7 @@ class GroupTable {
 
  private:
   int rights(int levelField);
+  std::string_view trimmed(int field, int n);
 
   dbase::Table table_;
   int nameIndex_ = -1;

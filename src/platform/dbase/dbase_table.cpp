@@ -143,11 +143,15 @@ int Table::field(std::string_view name) const {
 }
 
 std::string Table::text(int field) const {
+  return std::string(view(field));
+}
+
+std::string_view Table::view(int field) const {
   const DbfField* f = impl_->dbf.field_at(field);
   if (f == nullptr || impl_->atEof || impl_->recno == 0)
-    return "";
+    return {};
   size_t len = std::min(static_cast<size_t>(f->length), kMaxText);
-  return impl_->record.substr(static_cast<size_t>(f->offset), len);
+  return std::string_view(impl_->record).substr(static_cast<size_t>(f->offset), len);
 }
 
 int Table::seek(std::string_view key) {

@@ -40,6 +40,8 @@ class Table {
   // The current record's stored characters of the field (at most 256,
   // trailing blanks kept); empty without a current record.
   std::string text(int field) const;
+  // The same characters in place, valid until the current record changes.
+  std::string_view view(int field) const;
 
   // Seeks a character key through the selected index, comparing over the
   // key's own length (cut to the index's key length): 0 found (positioned on
