@@ -1,19 +1,39 @@
 // Free memory as the reader sees it and the buffers counted against it.
 #include "platform/dos/memory.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TIDEPOOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIDEPOOL_ASAN 1
+#endif
+#endif
+
 namespace dos {
 namespace {
 
 long heldBytes = 0;
+
+// Below the C library's own threshold calloc clears a block from the heap
+// byte by byte, touching every page; a mapping of its own starts on the
+// system's zero pages, so what the reader never writes costs nothing.
+// Under AddressSanitizer the heap is kept, whose bounds it checks.
+#ifdef TIDEPOOL_ASAN
+constexpr std::size_t kMapFrom = SIZE_MAX;
+#else
+constexpr std::size_t kMapFrom = 16384;
+#endif
 
 long host_available() {
   if (std::FILE* f = std::fopen("/proc/meminfo", "re")) {
@@ -63,11 +83,17 @@ bool TrackedBuffer::allocate(std::size_t bytes) {
   release();
   if (bytes > static_cast<std::size_t>(LONG_MAX) || static_cast<long>(bytes) > free_memory())
     return false;
-  // Cleared by calloc, which leaves fresh pages to the system's zero pages:
-  // what the reader never touches costs nothing.
-  data_ = static_cast<char*>(std::calloc(bytes == 0 ? 1 : bytes, 1));
-  if (!data_)
-    return false;
+  if (bytes >= kMapFrom) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+      return false;
+    data_ = static_cast<char*>(p);
+    mapped_ = true;
+  } else {
+    data_ = static_cast<char*>(std::calloc(bytes == 0 ? 1 : bytes, 1));
+    if (!data_)
+      return false;
+  }
   size_ = bytes;
   heldBytes += static_cast<long>(bytes);
   return true;
@@ -76,7 +102,11 @@ bool TrackedBuffer::allocate(std::size_t bytes) {
 void TrackedBuffer::release() {
   if (!data_)
     return;
-  std::free(data_);
+  if (mapped_)
+    ::munmap(data_, size_);
+  else
+    std::free(data_);
+  mapped_ = false;
   heldBytes -= static_cast<long>(size_);
   data_ = nullptr;
   size_ = 0;

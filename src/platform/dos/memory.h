@@ -29,6 +29,7 @@ class TrackedBuffer {
  private:
   char* data_ = nullptr;
   std::size_t size_ = 0;
+  bool mapped_ = false;
 };
 
 }  // namespace dos
