@@ -1,8 +1,6 @@
 // Parsing the start of an article into the sender and subject of its line.
 #include "articles/article_header.h"
 
-#include <cstdio>
-
 #include "frame/header_text.h"
 #include "frame/text_utils.h"
 
@@ -146,7 +144,13 @@ std::string size_text(long length) {
   long units = length < 0 ? 0 : length / 64;
   if (units > 9999)
     units = 9999;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%4ld", units);
-  return buf;
+  // Right-aligned in four places, without a formatted print per line.
+  std::string text(4, ' ');
+  for (int place = 3; place >= 0; --place) {
+    text[static_cast<std::size_t>(place)] = static_cast<char>('0' + units % 10);
+    units /= 10;
+    if (units == 0)
+      break;
+  }
+  return text;
 }
