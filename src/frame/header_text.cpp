@@ -181,6 +181,9 @@ std::string content_type_charset(std::string_view article) {
 }
 
 std::string header_text_to_cp437(std::string_view value, std::string_view fallbackCharset) {
+  // Most values hold no encoded-word: converted whole, without the pieces.
+  if (value.find("=?") == std::string_view::npos)
+    return plain_to_cp437(value, fallbackCharset);
   std::string out;
   std::string plain;       // undecoded text since the last encoded-word
   bool afterWord = false;  // the last piece was an encoded-word
