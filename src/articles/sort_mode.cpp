@@ -77,11 +77,16 @@ void sort_lines(ArticleLine* lines, int count, int mode, int compareLength) {
     return;
   ArticleLine* end = lines + count;
   switch (mode) {
-    case kSortTime:
-      std::sort(lines, end, [](const ArticleLine& a, const ArticleLine& b) {
+    case kSortTime: {
+      auto byTime = [](const ArticleLine& a, const ArticleLine& b) {
         return compare_by_time(a, b) < 0;
-      });
+      };
+      // Lines that compare equal hold the same bytes, so a page already in
+      // order (read in number order, as it mostly is) needs no sort.
+      if (!std::is_sorted(lines, end, byTime))
+        std::sort(lines, end, byTime);
       break;
+    }
     case kSortThread:
       std::sort(lines, end, [compareLength](const ArticleLine& a, const ArticleLine& b) {
         return compare_by_thread(a, b, compareLength) < 0;
