@@ -22,6 +22,11 @@ namespace {
 constexpr int kCtrlZ = 0x1A;
 constexpr long kBufferSize = 8192;  // whole 4 KB of text even when every line ends in CR LF
 
+// The read buffer of the last file let go, for the next one: a page of
+// articles opened one after another allocates one buffer, not one each.
+// A plain pointer, so that it outlives every file, static ones too.
+char* spareBuffer = nullptr;
+
 struct OpenMode {
   int flags = 0;
   bool text = true;
@@ -92,6 +97,8 @@ int open_host(const std::string& dosPath, int flags) {
 
 File::~File() {
   close();
+  if (buf_ && !spareBuffer)
+    spareBuffer = buf_.release();
 }
 
 File::File(File&& other) noexcept {
@@ -159,7 +166,7 @@ int File::close() {
 // on error.
 long File::fill() {
   if (!buf_)
-    buf_.reset(new char[kBufferSize]);
+    buf_.reset(spareBuffer ? std::exchange(spareBuffer, nullptr) : new char[kBufferSize]);
   long left = len_ - pos_;
   if (left > 0 && pos_ > 0)
     std::memmove(buf_.get(), buf_.get() + pos_, static_cast<std::size_t>(left));
