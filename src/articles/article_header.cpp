@@ -90,7 +90,7 @@ std::string address_sender(const std::string& fromText) {
 
 std::string parse_subject(std::string_view text, std::string_view charset) {
   // Decoded first: the cut at 57 counts the characters shown.
-  std::string subject = header_text_to_cp437(unfold_header_value(text), charset);
+  std::string subject = header_value_to_cp437(text, charset);
   tabs_to_blanks(subject);
   if (subject.size() > 57)
     subject.resize(57);
@@ -101,7 +101,7 @@ std::string parse_subject(std::string_view text, std::string_view charset) {
 }
 
 std::string parse_sender(std::string_view text, std::string_view charset) {
-  std::string fromText = header_text_to_cp437(unfold_header_value(text), charset);
+  std::string fromText = header_value_to_cp437(text, charset);
   cut_at(fromText, '\n');
   std::string sender;
   std::size_t open = fromText.find('(');

@@ -210,3 +210,10 @@ std::string header_text_to_cp437(std::string_view value, std::string_view fallba
   out += plain_to_cp437(plain, fallbackCharset);
   return out;
 }
+
+std::string header_value_to_cp437(std::string_view text, std::string_view fallbackCharset) {
+  std::string value = unfold_header_value(text);
+  if (value.find("=?") == std::string::npos && !kit::has_8bit(value))
+    return value;
+  return header_text_to_cp437(value, fallbackCharset);
+}

@@ -19,3 +19,7 @@ std::string content_type_charset(std::string_view article);
 // given; else it stays as it is (the BBS's own articles are CP437). An
 // encoded-word that cannot be decoded stays as it is.
 std::string header_text_to_cp437(std::string_view value, std::string_view fallbackCharset = {});
+
+// unfold_header_value, then header_text_to_cp437; a value with neither an
+// encoded-word nor an 8-bit byte comes back as unfolded, not copied again.
+std::string header_value_to_cp437(std::string_view text, std::string_view fallbackCharset = {});
