@@ -9,6 +9,8 @@
 #include "articles/article_line.h"
 #include "platform/dos/memory.h"
 
+class LowestNumbers;
+
 class ArticleList {
  public:
   static constexpr int kEndReader = 0;
@@ -27,10 +29,10 @@ class ArticleList {
   // Sets sender, sizeText and subject from the article file: 0, or -1 when
   // it cannot be opened.
   int read_header(int32_t number);
-  // Lines from the first `found` numbers, leaving out articles that cannot
-  // be read (foundCount counts them no more); the count made.
-  int fill_page(int found, int perPage);
-  int fill_filtered(int found);
+  // Lines from the lowest numbers on, leaving out articles that cannot be
+  // read (foundCount counts them no more); the count made.
+  int fill_page(LowestNumbers& lowest, int perPage);
+  int fill_filtered(LowestNumbers& lowest, int perPage);
 
   // 0 end the reader, 1 open the current group again, 2 back to the groups.
   int run();
@@ -81,7 +83,6 @@ class ArticleList {
 
   dos::TrackedBuffer page_;
   int capacity_ = 0;
-  int32_t* numbers_ = nullptr;  // the number array while a page is built
   bool leave_ = false;
   bool open_ = false;  // run() is showing the page
 };

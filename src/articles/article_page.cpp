@@ -23,7 +23,7 @@ constexpr int kLineMemory = 180;  // free bytes each line needs for the menu
 // The article number a directory entry names, or 0 when the name is not one:
 // only digits, no leading zero, at most the line's 8 digits. Anything else
 // would make article_file_name name another file than the one found.
-int32_t number_of_name(const std::string& name) {
+int32_t number_of_name(std::string_view name) {
   if (name.empty() || name.size() > ArticleLine::kNumberDigits || name[0] == '0')
     return 0;
   int32_t n = 0;
@@ -45,7 +45,6 @@ bool ArticleList::allocate(int maxNewsPerPage) {
   int count = std::max(1, maxNewsPerPage + 1);
   if (!page_.allocate(static_cast<std::size_t>(count) * ArticleLine::kSize))
     return false;
-  std::memset(page_.data(), 0, page_.size());
   capacity_ = count;
   tagList.assign(count, 0);
   return true;
@@ -69,7 +68,7 @@ int ArticleList::read_header(int32_t number) {
   // Expired since the scan, or unreadable: the caller leaves it out.
   if (file.open(std::to_string(number), "r") != 0)
     return -1;
-  sizeText = size_text(file.length());
+  sizeText = size_text(file.open_length());
   char buffer[4100];
   long got = file.read(buffer, 4096);
   file.close();
@@ -85,31 +84,34 @@ void ArticleList::make_line(int index, int32_t number) {
   make_article_line(line(index), number, sender, sizeText, subject);
 }
 
-int ArticleList::fill_page(int found, int perPage) {
+int ArticleList::fill_page(LowestNumbers& lowest, int perPage) {
   int made = 0;
+  int found = lowest.count();
   for (int i = 0; i < found && made < perPage; ++i) {
-    lastPlaced = numbers_[i];
-    if (read_header(numbers_[i]) != 0) {
+    int32_t number = lowest.nth(i, perPage);
+    lastPlaced = number;
+    if (read_header(number) != 0) {
       // As if the scan had not found it.
       --foundCount;
       continue;
     }
-    make_line(made++, numbers_[i]);
+    make_line(made++, number);
   }
   return made;
 }
 
-int ArticleList::fill_filtered(int found) {
+int ArticleList::fill_filtered(LowestNumbers& lowest, int perPage) {
   int made = 0;
-  int limit = per_page(capacity_);
-  for (int i = 0; i < found && made < limit; ++i) {
-    lastPlaced = numbers_[i];
-    if (read_header(numbers_[i]) != 0) {
+  int found = lowest.count();
+  for (int i = 0; i < found && made < perPage; ++i) {
+    int32_t number = lowest.nth(i, perPage);
+    lastPlaced = number;
+    if (read_header(number) != 0) {
       --foundCount;
       continue;
     }
     if (keyword_filter().matches(subject))
-      make_line(made++, numbers_[i]);
+      make_line(made++, number);
   }
   return made;
 }
@@ -124,7 +126,7 @@ int ArticleList::build() {
     MessageBox::show("!!! MEMORY OVERFLOW ERROR !!!");
     exit_reader(-2);
   }
-  numbers_ = reinterpret_cast<int32_t*>(numberArray.data());
+  auto* numbers = reinterpret_cast<int32_t*>(numberArray.data());
 
   if (!show_new() || pageMark > 0) {
     threshold = pageMark;
@@ -140,22 +142,18 @@ int ArticleList::build() {
   // The lowest numbers above the threshold, whatever the directory order:
   // the page mark later takes the page's numbers as read, so no lower
   // unseen article may be left out.
-  std::vector<std::string> names;
-  dos::find_files("*.", names);
-  LowestNumbers lowest(numbers_, limit, threshold);
-  for (const std::string& name : names) lowest.offer(number_of_name(name));
-  int kept = lowest.finish();
-  foundCount = static_cast<int16_t>(kept);
+  LowestNumbers lowest(numbers, limit, threshold);
+  dos::scan_files("*.", [&lowest](std::string_view name) { lowest.offer(number_of_name(name)); });
+  foundCount = static_cast<int16_t>(lowest.count());
 
   int perPage = per_page(capacity_);
   if (!keyword_filter().active) {
-    lineCount = static_cast<int16_t>(fill_page(kept, perPage));
+    lineCount = static_cast<int16_t>(fill_page(lowest, perPage));
     pageCount = static_cast<int16_t>(foundCount / perPage + (foundCount % perPage ? 1 : 0));
   } else {
-    lineCount = static_cast<int16_t>(fill_filtered(kept));
+    lineCount = static_cast<int16_t>(fill_filtered(lowest, perPage));
   }
   if (lineCount == 0 && foundCount == 0) {
-    numbers_ = nullptr;
     numberArray.release();
     MessageBox::show("!!! NO NEWS ARE GOOD NEWS !!!");
     pageMark = 0;
@@ -163,14 +161,12 @@ int ArticleList::build() {
   }
   if (keyword_filter().active) {
     if (lineCount == 0) {
-      numbers_ = nullptr;
       numberArray.release();
       MessageBox::show("!!! NO MORE NEWS WITH FILTER !!!");
       pageMark = 0;
       return kBackToGroups;
     }
   }
-  numbers_ = nullptr;
   numberArray.release();
 
   sort_lines(lines(), lineCount, r.setup.sortType, r.setup.subjectCompareLength);

@@ -43,7 +43,10 @@ std::string_view line_text(const ArticleLine& line) {
 }  // namespace
 
 int compare_by_time(const ArticleLine& a, const ArticleLine& b) {
-  return line_text(a).compare(line_text(b));
+  // The texts as unsigned bytes up to their ends, a text that ends first the
+  // smaller: one pass, without measuring either first.
+  int r = std::strncmp(a.text, b.text, ArticleLine::kSize);
+  return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
 int compare_by_subject(const ArticleLine& a, const ArticleLine& b, int compareLength) {

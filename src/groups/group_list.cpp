@@ -34,7 +34,6 @@ bool GroupList::allocate(int maxGroups) {
     capacity_ = 0;
     return false;
   }
-  std::memset(slots_.data(), 0, slots_.size());
   return true;
 }
 
@@ -96,13 +95,20 @@ int GroupList::load() {
   }
 
   GroupTable& table = group_table();
+  std::vector<std::string> names;
+  names.reserve(lines.size());
+  for (JoinEntry& line : lines) names.push_back(std::move(line.name));
+  std::vector<long> recnos;
+  table.find_groups(names, recnos);
   std::vector<std::string> texts;
-  for (const JoinEntry& line : lines) {
+  texts.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const JoinEntry& line = lines[i];
     int32_t mark = line.mark;
     int32_t high = 0;
-    bool missing = table.find_group(line.name, false) != 0;
+    bool missing = recnos[i] == 0 || table.go(recnos[i]) != 0;
     if (missing) {
-      std::string message = "GROUP ENTRY IN DBF NOT FOUND: " + line.name;
+      std::string message = "GROUP ENTRY IN DBF NOT FOUND: " + names[i];
       if (message.size() > 76)
         message.resize(76);
       MessageBox::show(message);
@@ -113,7 +119,7 @@ int GroupList::load() {
       high = table.number(table.fHighNum);
     }
     std::string text =
-        GroupTable::has_new(high, mark) ? dos::lower_ascii(line.name) : dos::upper_ascii(line.name);
+        GroupTable::has_new(high, mark) ? dos::lower_ascii(names[i]) : dos::upper_ascii(names[i]);
     longest = std::max(longest, static_cast<int>(text.size()));
     if (missing) {
       // The suffix must fit the 64 characters of the slot.
@@ -130,10 +136,16 @@ int GroupList::load() {
   }
 
   count = static_cast<int>(texts.size());
-  std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-    return dos::compare_nocase(a, b) < 0;
+  // Case-insensitive order: each text folded once, then compared as bytes.
+  std::vector<std::string> keys;
+  keys.reserve(texts.size());
+  for (const std::string& text : texts) keys.push_back(dos::upper_ascii(text));
+  std::vector<int> order(texts.size());
+  for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
   });
-  for (int i = 0; i < count; ++i) set_entry(i, texts[i]);
+  for (int i = 0; i < count; ++i) set_entry(i, texts[static_cast<std::size_t>(order[i])]);
 
   if (dos::free_memory() < static_cast<long>(count) * 150) {
     MessageBox::show("!!! OUT OF MEMORY, YOU CAN'T GET ALL GROUPS !!!");

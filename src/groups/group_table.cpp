@@ -2,7 +2,10 @@
 // groups by name or alias and the read and post rights rule.
 #include "groups/group_table.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
@@ -10,6 +13,8 @@
 #include "frame/text_utils.h"
 
 namespace {
+
+constexpr long kEntriesPerDescent = 5;
 
 [[noreturn]] void fail(const char* message) {
   MessageBox::show(message);
@@ -122,6 +127,44 @@ int GroupTable::find_group(const std::string& name, bool fresh) {
     return 0;
   }
   return 2;
+}
+
+void GroupTable::find_groups(const std::vector<std::string>& names, std::vector<long>& recnos) {
+  recnos.assign(names.size(), 0);
+  std::vector<long> walked;
+  std::vector<std::size_t> order;
+  // A descent costs about what walking a few entries costs: a few names
+  // are sought one by one.
+  bool walk = static_cast<long>(names.size()) * kEntriesPerDescent >= table_.record_count();
+  if (walk) {
+    // In byte order, which is the order of the seek keys (each name and a
+    // blank) unless a name holds a control character; the walk refuses
+    // keys out of order.
+    std::vector<std::pair<std::string_view, std::size_t>> byName;
+    byName.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) byName.emplace_back(names[i], i);
+    std::sort(byName.begin(), byName.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string_view> sorted;
+    sorted.reserve(names.size());
+    order.reserve(names.size());
+    for (const auto& [name, i] : byName) {
+      sorted.push_back(name);
+      order.push_back(i);
+    }
+    select_name_index();
+    walk = table_.seek_all(sorted, " ", walked) == 0;
+  }
+  if (walk) {
+    for (std::size_t k = 0; k < order.size(); ++k) recnos[order[k]] = walked[k];
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (recnos[i] != 0)
+      continue;
+    // What the walk missed may still be there under its alias or after a
+    // reopen: the lookup of its own does all that.
+    recnos[i] = find_group(names[i], false) == 0 ? table_.recno() : 0;
+  }
 }
 
 int GroupTable::rights(int levelField) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/dbase/dbase_table.h"
 
@@ -25,6 +26,10 @@ class GroupTable {
   // 0 when found under the name or the alias. Fresh: reopens before each
   // index is tried; not fresh (loading the list): tries the open table first.
   int find_group(const std::string& name, bool fresh);
+  // For every name what find_group(name, false) finds: its record number, 0
+  // when it finds nothing. One walk of GRP_NAME in place of a seek per name;
+  // the names the walk does not find are looked up one by one.
+  void find_groups(const std::vector<std::string>& names, std::vector<long>& recnos);
   // After a successful find_group: true when only the ALIAS index held it.
   bool found_by_alias() const { return foundByAlias_; }
   // 1 may read, -1 not.

@@ -2,6 +2,7 @@
 // appending new groups and rewriting it through join.NEW.
 #include "groups/join_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -147,20 +148,23 @@ int JoinFile::read_entries(int maxCount, std::vector<JoinEntry>& entries) {
     std::size_t length = line.size() + (line.ends_with('\n') ? 0 : 1);
     if (length <= 2 || line[0] == '#')
       continue;
-    JoinEntry entry;
-    std::size_t sep = line.find_first_of(" \t");
-    if (sep != std::string::npos) {
-      std::size_t digit = line.find_first_of("0123456789", sep);
-      if (digit != std::string::npos)
-        entry.mark = number_at(line, digit);
-    }
-    // A NUL ends the name as it would end the stored text.
-    std::size_t end = line.find_first_of(std::string_view(" \n\t\0", 4));
-    entry.name = line.substr(0, end).substr(0, 64);
+    // One pass: the name ends at a blank, tab, line feed or NUL (a NUL ends
+    // the stored text); the mark is the first digits after a blank or tab.
+    std::size_t end = 0;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\n' &&
+           line[end] != '\0')
+      ++end;
     // A line that starts with a separator names no group.
-    if (entry.name.empty())
+    if (end == 0)
       continue;
-    entries.push_back(entry);
+    std::size_t sep = end;
+    while (sep < line.size() && line[sep] != ' ' && line[sep] != '\t') ++sep;
+    JoinEntry& entry = entries.emplace_back();
+    entry.name.assign(line, 0, std::min<std::size_t>(end, 64));
+    std::size_t digit = sep;
+    while (digit < line.size() && (line[digit] < '0' || line[digit] > '9')) ++digit;
+    if (digit < line.size())
+      entry.mark = number_at(line, digit);
   }
   return 0;
 }

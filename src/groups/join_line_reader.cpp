@@ -1,6 +1,8 @@
 // Line reading for the join file without losing bytes after a NUL.
 #include "groups/join_line_reader.h"
 
+#include <cstring>
+
 bool JoinLineReader::next(std::string& line) {
   line.clear();
   while (true) {
@@ -15,9 +17,14 @@ bool JoinLineReader::next(std::string& line) {
       len_ = n;
       pos_ = 0;
     }
-    char c = buf_[pos_++];
-    line.push_back(c);
-    if (c == '\n')
+    // The rest of the line within the buffer in one piece.
+    long span = len_ - pos_;
+    const char* from = buf_ + pos_;
+    const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(span));
+    long take = lf ? static_cast<const char*>(lf) - from + 1 : span;
+    line.append(from, static_cast<std::size_t>(take));
+    pos_ += take;
+    if (lf)
       break;
   }
   return !line.empty();

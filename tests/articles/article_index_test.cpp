@@ -20,12 +20,20 @@
 
 namespace {
 
-std::vector<int32_t> lowest_of(const std::vector<int32_t>& scan, int capacity, int32_t threshold) {
+// step 0: all at once with finish(); else one by one through nth(), `step`
+// more put in order each time the ordered ones run out.
+std::vector<int32_t> lowest_of(const std::vector<int32_t>& scan, int capacity, int32_t threshold,
+                               int step = 0) {
   std::vector<int32_t> store(static_cast<std::size_t>(std::max(capacity, 0)) + 1, -7);
   LowestNumbers lowest(store.data(), capacity, threshold);
   for (int32_t n : scan) lowest.offer(n);
-  int kept = lowest.finish();
-  return std::vector<int32_t>(store.begin(), store.begin() + kept);
+  if (step == 0) {
+    int kept = lowest.finish();
+    return std::vector<int32_t>(store.begin(), store.begin() + kept);
+  }
+  std::vector<int32_t> out;
+  for (int i = 0; i < lowest.count(); ++i) out.push_back(lowest.nth(i, step));
+  return out;
 }
 
 TEST(LowestNumbers, KeepsTheLowestAboveTheThresholdInAnyOrder) {
@@ -45,8 +53,10 @@ TEST(LowestNumbers, KeepsTheLowestAboveTheThresholdInAnyOrder) {
       {{}, 4, 0, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lowest_of(c.scan, c.capacity, c.threshold), c.kept)
-        << c.capacity << "/" << c.threshold;
+    for (int step : {0, 1, 2, 100}) {
+      EXPECT_EQ(lowest_of(c.scan, c.capacity, c.threshold, step), c.kept)
+          << c.capacity << "/" << c.threshold << " step " << step;
+    }
   }
   // Every order of a larger scan keeps the same numbers.
   std::vector<int32_t> scan(300);
@@ -57,6 +67,11 @@ TEST(LowestNumbers, KeepsTheLowestAboveTheThresholdInAnyOrder) {
     for (std::size_t i = scan.size() - 1; i > 0; --i)
       std::swap(scan[i], scan[static_cast<std::size_t>(std::rand()) % (i + 1)]);
     EXPECT_EQ(lowest_of(scan, 100, 40), expect) << seed;
+    EXPECT_EQ(lowest_of(scan, 100, 40, 7), expect) << seed;
+    // Room for all: never a heap, ordered only as far as read.
+    std::vector<int32_t> above(300 - 40);
+    std::iota(above.begin(), above.end(), 41);
+    EXPECT_EQ(lowest_of(scan, 1000, 40, 7), above) << seed;
   }
 }
 

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "frame/reader.h"
+#include "platform/dos/ascii_case.h"
 #include "support/groups_site.h"
 #include "support/reader_state_guard.h"
 
@@ -111,6 +116,60 @@ TEST(GroupTableTest, WalksInNameOrderAndTrimsTexts) {
   EXPECT_EQ(table.text(table.fMod, 6), "moder");
   EXPECT_TRUE(GroupTable::has_new(11, 10));
   EXPECT_FALSE(GroupTable::has_new(10, 10));
+}
+
+}  // namespace
+
+namespace {
+
+// The walk that loads the list finds for every name what the name's own
+// lookup finds: names and their prefixes, aliases, deleted records, missing
+// names and names that differ only in case.
+TEST(GroupTableTest, WalkAgreesWithLookupsOneByOne) {
+  GroupsSite site("table_walk");
+  std::vector<tables::GroupSpec> groups;
+  std::vector<std::string> names;
+  for (int i = 0; i < 1007; ++i) {
+    std::string name = (i % 13 == 0 ? "Grp.Mixed." : "grp.") + std::to_string(i);
+    std::string alias = i % 7 == 0 ? "alias." + std::to_string(i) : "";
+    groups.push_back(group_spec(name, i, alias));
+    groups.back().deleted = i % 11 == 0;
+    names.push_back(name);
+    names.push_back(dos::lower_ascii(name));
+    if (i % 5 == 0)
+      names.push_back(dos::upper_ascii(name));
+    if (!alias.empty())
+      names.push_back(alias);
+    if (i % 25 == 0)
+      names.push_back("nothere." + std::to_string(i));
+  }
+  std::srand(16);
+  for (std::size_t i = names.size() - 1; i > 0; --i)
+    std::swap(names[i], names[static_cast<std::size_t>(std::rand()) % (i + 1)]);
+  ASSERT_NO_FATAL_FAILURE(site.open_table(groups));
+
+  GroupTable& table = group_table();
+  std::vector<long> walked;
+  table.find_groups(names, walked);
+  ASSERT_EQ(walked.size(), names.size());
+  int found = 0;
+  int byAlias = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    long alone = table.find_group(names[i], false) == 0 ? table.recno() : 0;
+    EXPECT_EQ(walked[i], alone) << names[i];
+    found += alone != 0;
+    byAlias += alone != 0 && table.found_by_alias();
+  }
+  // The walk itself stood in for the seeks here; keys out of order it refuses.
+  table.select_name_index();
+  std::vector<long> recnos;
+  EXPECT_EQ(table.table().seek_all({"alias.7", "grp.1", "grp.10"}, " ", recnos), 0);
+  EXPECT_EQ(recnos, (std::vector<long>{0, 2, 11}));
+  EXPECT_EQ(table.table().seek_all({"grp.10", "grp.1"}, " ", recnos), -1);
+  // Every kind of answer was asked for.
+  EXPECT_GT(found, 1000);
+  EXPECT_GT(byAlias, 100);
+  EXPECT_LT(found, static_cast<int>(names.size()) - 300);
 }
 
 }  // namespace

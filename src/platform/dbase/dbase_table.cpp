@@ -27,6 +27,7 @@ struct Table::Impl {
   int selected = -1;
   long recno = 0;
   std::string record;
+  std::string spare;
   bool atEof = true;
   // Whether the selected index's cursor sits on the current record.
   bool located = false;
@@ -44,10 +45,11 @@ struct Table::Impl {
 
   // Makes rec current when it is a live record.
   bool load(long rec) {
-    std::string buf;
-    if (dbf.read_record(rec, buf) != 0 || buf.empty() || buf[0] == '*')
+    // Read into the spare buffer, so that a failure leaves the record as it
+    // was and neither buffer is made anew.
+    if (dbf.read_record(rec, spare) != 0 || spare.empty() || spare[0] == '*')
       return false;
-    record = std::move(buf);
+    record.swap(spare);
     recno = rec;
     atEof = false;
     return true;
@@ -160,6 +162,39 @@ int Table::seek(std::string_view key) {
     return kSeekEnd;
   std::string_view got = idx->current_key().substr(0, want.size());
   return got == want ? kSeekFound : kSeekAfter;
+}
+
+int Table::seek_all(const std::vector<std::string_view>& keys, std::string_view suffix,
+                    std::vector<long>& recnos) {
+  recnos.assign(keys.size(), 0);
+  NdxIndex* idx = impl_->index();
+  if (!is_open() || idx == nullptr || idx->check_order() != 0)
+    return -1;
+  const auto length = static_cast<std::size_t>(idx->key_length());
+  int r = idx->first();
+  std::string want;
+  std::string previous;
+  for (std::size_t i = 0; i < keys.size() && r >= 0; ++i) {
+    want.assign(keys[i]);
+    want += suffix;
+    if (want.size() > length)
+      want.resize(length);
+    if (want < previous)
+      r = -1;
+    previous.assign(want);
+    // As seek(): the first entry not below the key, then on to a live record.
+    while (r == 0 && idx->current_key().substr(0, want.size()) < want) r = idx->next();
+    while (r == 0 && !impl_->dbf.record_live(idx->current_recno())) r = idx->next();
+    if (r == 0 && idx->current_key().substr(0, want.size()) == want)
+      recnos[i] = idx->current_recno();
+  }
+  impl_->unset();
+  idx->unset();
+  if (r < 0) {
+    recnos.assign(keys.size(), 0);
+    return -1;
+  }
+  return 0;
 }
 
 int Table::first() {

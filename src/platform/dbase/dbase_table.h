@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dbase {
 
@@ -45,6 +46,14 @@ class Table {
   // it), 2 positioned on the next greater key, 3 past the end, -1 error (no
   // index, a numeric index, damaged branch).
   int seek(std::string_view key);
+  // For the keys each followed by `suffix`, in ascending byte order so, what
+  // seek() of each would find, in one walk of the selected index: the record
+  // number where seek() gives 0, else 0. 0, or -1 when a walk cannot stand
+  // in for the seeks (no or a numeric index, keys out of order, damage, an
+  // index whose separators do not bound its leaves); the caller then seeks
+  // one by one. No record is current afterwards.
+  int seek_all(const std::vector<std::string_view>& keys, std::string_view suffix,
+               std::vector<long>& recnos);
   // Index order when an index is selected, record order otherwise.
   // 0, or -1 on error (an empty table leaves eof() true). Before the first
   // positioning there is no current record and eof() is true.

@@ -101,4 +101,14 @@ int DbfFile::read_record(long recno, std::string& buf) const {
   return 0;
 }
 
+bool DbfFile::record_live(long recno) const {
+  if (!is_open() || recno < 1 || recno > records_ || recordLength_ <= 0)
+    return false;
+  long offset = headerLength_ + (recno - 1) * recordLength_;
+  char mark = 0;
+  if (!file_.read_at(offset, &mark, 1) || mark == '*')
+    return false;
+  return file_.readable(offset, recordLength_);
+}
+
 }  // namespace dbase

@@ -37,6 +37,10 @@ class DbfFile {
   // Reads record recno (from 1) into buf, deletion flag first. 0, or -1 when
   // it does not exist or cannot be read.
   int read_record(long recno, std::string& buf) const;
+  // Whether read_record would give a live record (one not marked deleted),
+  // reading only what decides it: its deletion mark, and whether the rest
+  // of it can be read.
+  bool record_live(long recno) const;
 
  private:
   ReadFile file_;

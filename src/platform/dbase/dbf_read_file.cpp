@@ -39,25 +39,46 @@ void ReadFile::close() {
   chunks_.clear();
 }
 
-const std::vector<char>* ReadFile::chunk(long index) const {
-  auto it = chunks_.find(index);
-  if (it != chunks_.end())
-    return &it->second;
-  if (chunks_.size() >= kMaxChunks)
-    chunks_.clear();
+const ReadFile::Chunk* ReadFile::chunk(long index) const {
+  ++clock_;
+  if (last_ < chunks_.size() && chunks_[last_].index == index) {
+    chunks_[last_].used = clock_;
+    return &chunks_[last_];
+  }
+  std::size_t victim = 0;
+  for (std::size_t i = 0; i < chunks_.size(); ++i) {
+    if (chunks_[i].index == index) {
+      chunks_[i].used = clock_;
+      last_ = i;
+      return &chunks_[i];
+    }
+    if (chunks_[i].used < chunks_[victim].used)
+      victim = i;
+  }
+  if (chunks_.size() < kMaxChunks) {
+    victim = chunks_.size();
+    chunks_.emplace_back();
+    chunks_.back().data.reset(new char[kChunk]);
+  }
+  Chunk& c = chunks_[victim];
+  // Marked empty until it is whole, so that a failed read leaves no half chunk.
+  c.index = -1;
   long offset = index * kChunk;
   long n = size_ - offset < kChunk ? size_ - offset : kChunk;
-  std::vector<char> data(static_cast<std::size_t>(n));
   long done = 0;
   while (done < n) {
-    ssize_t got = ::pread(fd_, data.data() + done, static_cast<size_t>(n - done), offset + done);
+    ssize_t got = ::pread(fd_, c.data.get() + done, static_cast<size_t>(n - done), offset + done);
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)
       return nullptr;
     done += got;
   }
-  return &chunks_.emplace(index, std::move(data)).first->second;
+  c.index = index;
+  c.size = n;
+  c.used = clock_;
+  last_ = victim;
+  return &c;
 }
 
 bool ReadFile::read_at(long offset, void* buf, long n) const {
@@ -67,15 +88,27 @@ bool ReadFile::read_at(long offset, void* buf, long n) const {
   long done = 0;
   while (done < n) {
     long at = offset + done;
-    const std::vector<char>* c = chunk(at / kChunk);
+    const Chunk* c = chunk(at / kChunk);
     long inChunk = at % kChunk;
-    if (!c || inChunk >= static_cast<long>(c->size()))
+    if (!c || inChunk >= c->size)
       return false;
-    long take = static_cast<long>(c->size()) - inChunk;
+    long take = c->size - inChunk;
     if (take > n - done)
       take = n - done;
-    std::memcpy(out + done, c->data() + inChunk, static_cast<std::size_t>(take));
+    std::memcpy(out + done, c->data.get() + inChunk, static_cast<std::size_t>(take));
     done += take;
+  }
+  return true;
+}
+
+bool ReadFile::readable(long offset, long n) const {
+  if (fd_ < 0 || offset < 0 || n < 0 || offset > size_ || n > size_ - offset)
+    return false;
+  // Every chunk the bytes lie in, as read_at would read them.
+  for (long at = offset; at < offset + n; at = (at / kChunk + 1) * kChunk) {
+    const Chunk* c = chunk(at / kChunk);
+    if (!c || at % kChunk >= c->size)
+      return false;
   }
   return true;
 }

@@ -2,8 +2,9 @@
 // readers never write, since the BBS changes those files while we run.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace dbase {
@@ -24,17 +25,28 @@ class ReadFile {
   // Reads exactly n bytes at offset; false when any of them lies outside the
   // size seen at open or the read comes up short.
   bool read_at(long offset, void* buf, long n) const;
+  // Whether read_at of the same bytes would succeed, without copying them.
+  bool readable(long offset, long n) const;
 
  private:
-  // Chunks read since the open: loading the group list seeks over a thousand
-  // names through the same index blocks and records.
+  // A bounded pool of chunks read since the open, the least recently used
+  // one reused first: loading the group list seeks over a thousand names
+  // through the same upper index blocks, which so stay in memory.
   static constexpr long kChunk = 8192;
-  static constexpr std::size_t kMaxChunks = 512;
-  const std::vector<char>* chunk(long index) const;
+  static constexpr std::size_t kMaxChunks = 8;
+  struct Chunk {
+    long index = -1;
+    long size = 0;
+    uint64_t used = 0;
+    std::unique_ptr<char[]> data;
+  };
+  const Chunk* chunk(long index) const;
 
   int fd_ = -1;
   long size_ = 0;
-  mutable std::unordered_map<long, std::vector<char>> chunks_;
+  mutable std::vector<Chunk> chunks_;
+  mutable uint64_t clock_ = 0;
+  mutable std::size_t last_ = 0;  // the chunk of the last read
 };
 
 }  // namespace dbase

@@ -46,7 +46,7 @@ int NdxIndex::open(const std::string& hostPath) {
   if (push(root_, false) != 0)
     return fail();
   stack_.clear();
-  visited_.clear();
+  forget_visits();
   return 0;
 }
 
@@ -59,6 +59,21 @@ void NdxIndex::close() {
   expression_.clear();
 }
 
+bool NdxIndex::visit(uint32_t block) {
+  std::size_t word = block / 64;
+  if (visited_.size() <= word)
+    visited_.resize(word + 1, 0);
+  uint64_t bit = uint64_t{1} << (block % 64);
+  if (visited_[word] & bit)
+    return false;
+  visited_[word] |= bit;
+  return true;
+}
+
+void NdxIndex::forget_visits() {
+  std::fill(visited_.begin(), visited_.end(), 0);
+}
+
 uint32_t NdxIndex::child(const Frame& f, int slot) const {
   return get_u32(f.data.data() + kEntriesStart + slot * entryLength_);
 }
@@ -67,14 +82,8 @@ const unsigned char* NdxIndex::entry(const Frame& f, int slot) const {
   return f.data.data() + kEntriesStart + slot * entryLength_;
 }
 
-// Reads a block, checks it and puts it on the stack with the slot at its
-// first or last position.
-int NdxIndex::push(uint32_t block, bool atEnd) {
-  if (block == 0 || block >= blocks_ || stack_.size() >= kMaxDepth)
-    return -1;
-  if (!visited_.insert(block).second)
-    return -1;
-  Frame f;
+// Reads a block into `f` and checks its entry count and child pointers.
+int NdxIndex::load_block(uint32_t block, Frame& f) const {
   f.block = block;
   if (!file_.read_at(static_cast<long>(block) * kBlock, f.data.data(), kBlock))
     return -1;
@@ -89,12 +98,77 @@ int NdxIndex::push(uint32_t block, bool atEnd) {
         return -1;
     }
   }
+  return 0;
+}
+
+// Reads a block, checks it and puts it on the stack with the slot at its
+// first or last position.
+int NdxIndex::push(uint32_t block, bool atEnd) {
+  if (block == 0 || block >= blocks_ || stack_.size() >= kMaxDepth)
+    return -1;
+  if (!visit(block))
+    return -1;
+  // Read straight into its place on the stack; taken off again when bad.
+  Frame& f = stack_.emplace_back();
+  if (load_block(block, f) != 0) {
+    stack_.pop_back();
+    return -1;
+  }
   if (atEnd) {
     f.slot = f.leaf ? f.count - 1 : f.count;
   } else {
     f.slot = 0;
   }
-  stack_.push_back(f);
+  return 0;
+}
+
+int NdxIndex::check_order() {
+  if (!is_open() || keyType_ != 0)
+    return -1;
+  restart_walk(true);
+  std::string last;
+  Span span;
+  int r = check_node(root_, 0, last, span);
+  forget_visits();
+  return r;
+}
+
+int NdxIndex::check_node(uint32_t block, std::size_t depth, std::string& last, Span& span) {
+  if (block == 0 || block >= blocks_ || depth >= kMaxDepth || !visit(block))
+    return -1;
+  Frame f;
+  if (load_block(block, f) != 0)
+    return -1;
+  const auto length = static_cast<std::size_t>(keyLength_);
+  auto key = [&](int slot) {
+    return std::string_view(reinterpret_cast<const char*>(entry(f, slot) + 8), length);
+  };
+  span = Span();
+  if (f.leaf) {
+    for (int slot = 0; slot < f.count; ++slot) {
+      if (!last.empty() && key(slot) < last)
+        return 1;
+      last.assign(key(slot));
+      if (slot == 0)
+        span.low = last;
+    }
+    span.high = last.empty() || f.count == 0 ? std::string() : last;
+    return 0;
+  }
+  for (int i = 0; i <= f.count; ++i) {
+    Span sub;
+    int r = check_node(child(f, i), depth + 1, last, sub);
+    if (r != 0)
+      return r;
+    if (sub.low.empty())
+      continue;
+    if ((i < f.count && std::string_view(sub.high) > key(i)) ||
+        (i > 0 && std::string_view(sub.low) < key(i - 1)))
+      return 1;
+    if (span.low.empty())
+      span.low = sub.low;
+    span.high = sub.high;
+  }
   return 0;
 }
 
@@ -144,7 +218,7 @@ int NdxIndex::settle_backward() {
 void NdxIndex::restart_walk(bool forward) {
   stack_.clear();
   stack_.reserve(kMaxDepth);
-  visited_.clear();
+  forget_visits();
   forward_ = forward;
 }
 
@@ -154,8 +228,8 @@ void NdxIndex::turn(bool forward) {
   if (forward_ == forward)
     return;
   forward_ = forward;
-  visited_.clear();
-  for (const Frame& f : stack_) visited_.insert(f.block);
+  forget_visits();
+  for (const Frame& f : stack_) visit(f.block);
 }
 
 int NdxIndex::first() {

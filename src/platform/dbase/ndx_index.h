@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/dbase/dbf_read_file.h"
@@ -43,6 +42,11 @@ class NdxIndex {
   // first and then the whole index: 0, 1 when absent, -1 damage.
   int find_record(std::string_view key, long recno);
 
+  // Whether an in-order walk finds what the seeks find: 0 when the leaf keys
+  // ascend and every separator lies between the keys of the subtrees to its
+  // left and right; 1 when not; -1 when a block is damaged.
+  int check_order();
+
   bool positioned() const { return !stack_.empty(); }
   void unset() { stack_.clear(); }
   // The entry under the cursor; only valid while positioned().
@@ -55,10 +59,16 @@ class NdxIndex {
     int slot = 0;
     int count = 0;
     bool leaf = true;
-    std::array<unsigned char, kBlock> data{};
+    std::array<unsigned char, kBlock> data;  // read in place, never cleared
   };
 
+  int load_block(uint32_t block, Frame& f) const;
   int push(uint32_t block, bool atEnd);
+  // The keys of a subtree: the lowest and highest, empty when it has none.
+  struct Span {
+    std::string low, high;
+  };
+  int check_node(uint32_t block, std::size_t depth, std::string& last, Span& span);
   int settle_forward();
   int settle_backward();
   void restart_walk(bool forward);
@@ -66,6 +76,8 @@ class NdxIndex {
   uint32_t child(const Frame& f, int slot) const;
   const unsigned char* entry(const Frame& f, int slot) const;
   int compare_prefix(const unsigned char* key, std::string_view want) const;
+  bool visit(uint32_t block);
+  void forget_visits();
 
   ReadFile file_;
   uint32_t root_ = 0;
@@ -76,7 +88,8 @@ class NdxIndex {
   std::string expression_;
 
   std::vector<Frame> stack_;
-  std::unordered_set<uint32_t> visited_;
+  // One bit a block: the blocks met since the walk began.
+  std::vector<uint64_t> visited_;
   bool forward_ = true;
 };
 

@@ -12,64 +12,73 @@ namespace {
 
 // DOS field matching: "*" takes the rest of any length, "?" one character or
 // nothing at the end of the field.
-bool match_field(const char* p, const char* n) {
-  for (;; ++p) {
-    if (*p == '\0')
-      return *n == '\0';
-    if (*p == '*') {
-      for (const char* rest = n;; ++rest) {
-        if (match_field(p + 1, rest))
+bool match_field(std::string_view p, std::string_view n) {
+  std::size_t i = 0;
+  std::size_t k = 0;
+  for (;; ++i) {
+    if (i == p.size())
+      return k == n.size();
+    if (p[i] == '*') {
+      for (std::size_t rest = k;; ++rest) {
+        if (match_field(p.substr(i + 1), n.substr(rest)))
           return true;
-        if (*rest == '\0')
+        if (rest == n.size())
           return false;
       }
     }
-    if (*p == '?') {
-      if (*n != '\0')
-        ++n;
+    if (p[i] == '?') {
+      if (k < n.size())
+        ++k;
       continue;
     }
-    if (upper_ascii(*p) != upper_ascii(*n))
+    if (k == n.size() || upper_ascii(p[i]) != upper_ascii(n[k]))
       return false;
-    ++n;
+    ++k;
   }
 }
 
-void split_ext(const std::string& s, std::string& base, std::string& ext, bool& hasDot) {
+// Name and extension: the parts before and after the last dot.
+struct NameParts {
+  std::string_view base;
+  std::string_view ext;
+  bool hasDot = false;
+};
+
+NameParts split_ext(std::string_view s) {
   std::size_t dot = s.rfind('.');
-  hasDot = dot != std::string::npos;
-  base = hasDot ? s.substr(0, dot) : s;
-  ext = hasDot ? s.substr(dot + 1) : "";
+  if (dot == std::string_view::npos)
+    return {s, {}, false};
+  return {s.substr(0, dot), s.substr(dot + 1), true};
 }
 
 }  // namespace
 
-bool pattern_matches(const std::string& pattern, const std::string& name) {
+bool pattern_matches(std::string_view pattern, std::string_view name) {
   if (pattern == "*" || pattern == "*.*")
     return true;
-  std::string pb, pe, nb, ne;
-  bool pDot = false, nDot = false;
-  split_ext(pattern, pb, pe, pDot);
-  split_ext(name, nb, ne, nDot);
+  NameParts p = split_ext(pattern);
+  NameParts n = split_ext(name);
   // A pattern without a dot, as in DOS, asks for an empty extension.
-  if (!pDot && nDot)
+  if (!p.hasDot && n.hasDot)
     return false;
-  return match_field(pb.c_str(), nb.c_str()) && match_field(pe.c_str(), ne.c_str());
+  return match_field(p.base, n.base) && match_field(p.ext, n.ext);
 }
 
 int find_files(const std::string& pattern, std::vector<std::string>& names) {
   names.clear();
+  return scan_files(pattern, [&names](std::string_view name) { names.emplace_back(name); });
+}
+
+int scan_files(const std::string& pattern, const std::function<void(std::string_view)>& visit) {
   std::size_t cut = pattern.find_last_of("\\/");
   std::string dirPart;
-  std::string filePart;
+  std::string_view filePart = pattern;
   if (cut != std::string::npos) {
     dirPart = pattern.substr(0, cut + 1);
-    filePart = pattern.substr(cut + 1);
+    filePart = filePart.substr(cut + 1);
   } else if (pattern.size() >= 2 && pattern[1] == ':') {
     dirPart = pattern.substr(0, 2);
-    filePart = pattern.substr(2);
-  } else {
-    filePart = pattern;
+    filePart = filePart.substr(2);
   }
   std::string dir = resolve(dirPart);
   if (dir.empty())
@@ -78,7 +87,7 @@ int find_files(const std::string& pattern, std::vector<std::string>& names) {
   if (!d)
     return -1;
   while (struct dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
+    std::string_view name = e->d_name;
     if (name.empty() || name[0] == '.')
       continue;
     if (!pattern_matches(filePart, name))
@@ -88,12 +97,13 @@ int find_files(const std::string& pattern, std::vector<std::string>& names) {
     if (e->d_type != DT_REG) {
       if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
         continue;
-      std::string full = dir == "/" ? "/" + name : dir + "/" + name;
+      std::string full = dir == "/" ? "/" : dir + "/";
+      full += name;
       struct stat st;
       if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         continue;
     }
-    names.push_back(name);
+    visit(name);
   }
   ::closedir(d);
   return 0;

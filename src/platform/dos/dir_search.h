@@ -1,7 +1,9 @@
 // Directory search over normal files with the DOS patterns the reader uses.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dos {
@@ -10,7 +12,7 @@ namespace dos {
 // every name without a dot, "$$$*.UUE" every name that starts with "$$$" and
 // ends in ".UUE", a name without wildcards is itself; "*" and "?" otherwise
 // keep their DOS meaning within name and extension.
-bool pattern_matches(const std::string& pattern, const std::string& name);
+bool pattern_matches(std::string_view pattern, std::string_view name);
 
 // The names of the normal files (regular files whose names do not start with
 // a dot) that match `pattern`, in the order the directory returns them.
@@ -18,5 +20,9 @@ bool pattern_matches(const std::string& pattern, const std::string& name);
 // current directory is searched. Returns 0, or -1 when the directory cannot be
 // read.
 int find_files(const std::string& pattern, std::vector<std::string>& names);
+
+// The same search handing each name to `visit` as it is found (the name is
+// valid only during the call).
+int scan_files(const std::string& pattern, const std::function<void(std::string_view)>& visit);
 
 }  // namespace dos

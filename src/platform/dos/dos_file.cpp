@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -17,10 +20,10 @@ namespace dos {
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
+constexpr long kBufferSize = 8192;  // whole 4 KB of text even when every line ends in CR LF
 
 struct OpenMode {
   int flags = 0;
-  const char* stdioMode = "r";
   bool text = true;
 };
 
@@ -50,16 +53,13 @@ bool parse_mode(const char* mode, OpenMode& out) {
   switch (mode[0]) {
     case 'r':
       out.flags = plus ? O_RDWR : O_RDONLY;
-      out.stdioMode = plus ? "r+" : "r";
       exclusive = false;
       break;
     case 'w':
       out.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
-      out.stdioMode = plus ? "r+" : "w";
       break;
     case 'a':
       out.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-      out.stdioMode = plus ? "a+" : "a";
       break;
     default:
       return false;
@@ -69,6 +69,23 @@ bool parse_mode(const char* mode, OpenMode& out) {
     out.flags |= O_EXCL | O_NOFOLLOW;
   out.flags |= O_CLOEXEC;
   return true;
+}
+
+// Opens the host file of `dosPath`. A plain name in the current directory is
+// tried there directly first: when that succeeds, full resolution would
+// have matched every component exactly and named the same file. Creating
+// opens always resolve, so that they reuse a name of another case.
+int open_host(const std::string& dosPath, int flags) {
+  std::string host;
+  if (!(flags & O_CREAT) && plain_host_path(dosPath, host)) {
+    int fd = ::open(host.c_str(), flags, 0666);
+    if (fd >= 0)
+      return fd;
+  }
+  host = resolve(dosPath);
+  if (host.empty())
+    return -1;
+  return ::open(host.c_str(), flags, 0666);
 }
 
 }  // namespace
@@ -84,8 +101,12 @@ File::File(File&& other) noexcept {
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     close();
-    fp_ = std::exchange(other.fp_, nullptr);
-    lastOp_ = other.lastOp_;
+    fd_ = std::exchange(other.fd_, -1);
+    buf_ = std::move(other.buf_);
+    pos_ = std::exchange(other.pos_, 0);
+    len_ = std::exchange(other.len_, 0);
+    lastShort_ = other.lastShort_;
+    openLength_ = other.openLength_;
     text_ = other.text_;
     eof_ = other.eof_;
     error_ = other.error_;
@@ -101,12 +122,9 @@ int File::open(const std::string& dosPath, const char* mode) {
     return -1;
   if (fault::take_open_fault(dosPath))
     return -1;
-  std::string host = resolve(dosPath);
-  if (host.empty())
-    return -1;
   // Non-blocking so that a FIFO cannot hang the open; only regular files and
   // devices (the null device) are taken.
-  int fd = ::open(host.c_str(), m.flags | O_NONBLOCK, 0666);
+  int fd = open_host(dosPath, m.flags | O_NONBLOCK);
   if (fd < 0)
     return -1;
   struct stat st;
@@ -114,102 +132,181 @@ int File::open(const std::string& dosPath, const char* mode) {
     ::close(fd);
     return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  fp_ = ::fdopen(fd, m.stdioMode);
-  if (!fp_) {
-    ::close(fd);
-    return -1;
-  }
+  // The flag means nothing to a regular file.
+  if (S_ISCHR(st.st_mode))
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+  pos_ = len_ = 0;
+  lastShort_ = false;
+  openLength_ = static_cast<long>(st.st_size);
   text_ = m.text;
-  lastOp_ = LastOp::None;
   eof_ = error_ = sawCtrlZ_ = false;
   return 0;
 }
 
 int File::close() {
-  if (!fp_)
+  if (fd_ < 0)
     return 0;
-  int rc = std::fclose(fp_);
-  fp_ = nullptr;
+  int rc = ::close(fd_);
+  fd_ = -1;
+  pos_ = len_ = 0;
   if (fault::take_close_fault())
-    rc = EOF;
+    rc = -1;
   return rc == 0 ? 0 : -1;
 }
 
-// stdio needs a positioning call between reading and writing.
-void File::switch_to(LastOp op) {
-  if (lastOp_ != LastOp::None && lastOp_ != op)
-    std::fseek(fp_, 0, SEEK_CUR);
-  lastOp_ = op;
+// Reads behind what is left of the buffer: the bytes read, 0 at the end, -1
+// on error.
+long File::fill() {
+  if (!buf_)
+    buf_.reset(new char[kBufferSize]);
+  long left = len_ - pos_;
+  if (left > 0 && pos_ > 0)
+    std::memmove(buf_.get(), buf_.get() + pos_, static_cast<std::size_t>(left));
+  pos_ = 0;
+  len_ = left;
+  ssize_t got;
+  do {
+    got = ::read(fd_, buf_.get() + len_, static_cast<std::size_t>(kBufferSize - len_));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    error_ = true;
+    return -1;
+  }
+  lastShort_ = got < kBufferSize - left;
+  len_ += got;
+  const void* z = std::memchr(buf_.get(), kCtrlZ, static_cast<std::size_t>(len_));
+  ctrlZ_ = z ? static_cast<const char*>(z) - buf_.get() : len_;
+  return got;
 }
 
-int File::next_text_char() {
+// Puts the file position back where the reader stands, for a write or a
+// length change.
+int File::drop_read_ahead() {
+  long ahead = len_ - pos_;
+  pos_ = len_ = 0;
+  if (ahead > 0 && ::lseek(fd_, -ahead, SEEK_CUR) < 0)
+    return -1;
+  return 0;
+}
+
+// One character for gets: text translation as in read_text.
+int File::next_char() {
   if (sawCtrlZ_)
     return EOF;
-  int c = getc_unlocked(fp_);
-  if (c == EOF) {
-    if (std::ferror(fp_))
-      error_ = true;
-    eof_ = true;
+  if (pos_ >= len_ && fill() <= 0)
     return EOF;
+  unsigned char c = static_cast<unsigned char>(buf_[pos_]);
+  if (!text_) {
+    ++pos_;
+    return c;
   }
   if (c == kCtrlZ) {
     // Stay on the Ctrl-Z so that tell() reports where the data ends.
-    std::ungetc(c, fp_);
-    sawCtrlZ_ = eof_ = true;
+    sawCtrlZ_ = true;
     return EOF;
   }
-  if (c == '\r') {
-    int n = getc_unlocked(fp_);
-    if (n == '\n')
-      return '\n';
-    if (n != EOF)
-      std::ungetc(n, fp_);
-    return '\r';
+  ++pos_;
+  if (c == '\r' && (pos_ < len_ || fill() > 0) && buf_[pos_] == '\n') {
+    ++pos_;
+    return '\n';
   }
   return c;
 }
 
-long File::read(void* buf, long n) {
-  if (!fp_ || n < 0)
-    return -1;
-  switch_to(LastOp::Read);
-  char* out = static_cast<char*>(buf);
-  if (!text_) {
-    std::size_t got = std::fread(out, 1, static_cast<std::size_t>(n), fp_);
-    if (got < static_cast<std::size_t>(n)) {
-      if (std::ferror(fp_)) {
-        error_ = true;
-        if (got == 0)
-          return -1;
-      }
-      eof_ = true;
-    }
-    return static_cast<long>(got);
-  }
+// CR LF becomes LF, a lone CR stays, a Ctrl-Z ends the data. Runs without
+// either are copied whole.
+long File::read_text(char* out, long n) {
   long got = 0;
-  while (got < n) {
-    int c = next_text_char();
-    if (c == EOF)
+  bool mayRead = true;
+  while (got < n && !sawCtrlZ_) {
+    if (pos_ >= len_) {
+      // A short read was the end of the file; asking again only to hear so
+      // costs a call per file.
+      if (!mayRead || fill() <= 0)
+        break;
+      mayRead = !lastShort_;
+    }
+    if (pos_ >= ctrlZ_) {
+      sawCtrlZ_ = true;
       break;
-    out[got++] = static_cast<char>(c);
+    }
+    // Up to the Ctrl-Z the fill found, and up to the next CR.
+    const char* from = buf_.get() + pos_;
+    std::size_t span = static_cast<std::size_t>(std::min(ctrlZ_ - pos_, n - got));
+    const void* cr = std::memchr(from, '\r', span);
+    std::size_t plain = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - from) : span;
+    std::memcpy(out + got, from, plain);
+    got += static_cast<long>(plain);
+    pos_ += static_cast<long>(plain);
+    if (cr) {
+      ++pos_;
+      if (pos_ >= len_)
+        fill();
+      bool pair = pos_ < len_ && buf_[pos_] == '\n';
+      if (pair)
+        ++pos_;
+      out[got++] = pair ? '\n' : '\r';
+    }
   }
+  return got;
+}
+
+long File::read_binary(char* out, long n) {
+  long got = std::min(n, len_ - pos_);
+  if (got > 0) {
+    std::memcpy(out, buf_.get() + pos_, static_cast<std::size_t>(got));
+    pos_ += got;
+  }
+  bool mayRead = true;
+  while (got < n && mayRead) {
+    long want = n - got;
+    if (want < kBufferSize) {
+      if (fill() <= 0)
+        break;
+      mayRead = !lastShort_;
+      long take = std::min(want, len_ - pos_);
+      std::memcpy(out + got, buf_.get() + pos_, static_cast<std::size_t>(take));
+      pos_ += take;
+      got += take;
+      continue;
+    }
+    // Large reads go straight into the caller's memory.
+    ssize_t r = ::read(fd_, out + got, static_cast<std::size_t>(want));
+    if (r < 0 && errno == EINTR)
+      continue;
+    if (r < 0) {
+      error_ = true;
+      break;
+    }
+    if (r == 0)
+      break;
+    got += r;
+    mayRead = r == want;
+  }
+  return got;
+}
+
+long File::read(void* buf, long n) {
+  if (fd_ < 0 || n < 0)
+    return -1;
+  char* out = static_cast<char*>(buf);
+  long got = text_ ? read_text(out, n) : read_binary(out, n);
+  if (got < n)
+    eof_ = true;
   if (got == 0 && error_)
     return -1;
   return got;
 }
 
 bool File::gets(char* buf, int size) {
-  if (!fp_ || !buf || size <= 0)
+  if (fd_ < 0 || !buf || size <= 0)
     return false;
-  switch_to(LastOp::Read);
   int got = 0;
   while (got < size - 1) {
-    int c = text_ ? next_text_char() : getc_unlocked(fp_);
+    int c = next_char();
     if (c == EOF) {
       eof_ = true;
-      if (std::ferror(fp_))
-        error_ = true;
       break;
     }
     buf[got++] = static_cast<char>(c);
@@ -221,11 +318,14 @@ bool File::gets(char* buf, int size) {
 }
 
 long File::write(const void* buf, long n) {
-  if (!fp_ || n < 0)
+  if (fd_ < 0 || n < 0)
     return -1;
   if (n == 0)
     return 0;
-  switch_to(LastOp::Write);
+  if (drop_read_ahead() != 0) {
+    error_ = true;
+    return -1;
+  }
   const char* in = static_cast<const char*>(buf);
   std::string disk;
   if (text_) {
@@ -240,11 +340,20 @@ long File::write(const void* buf, long n) {
   }
   long want = static_cast<long>(disk.size());
   long allowed = fault::write_allowance(want);
-  std::size_t put = std::fwrite(disk.data(), 1, static_cast<std::size_t>(allowed), fp_);
-  // Flushed at once so that a full disk shows on the write that hit it.
-  bool flushed = std::fflush(fp_) == 0 && !fault::take_flush_fault();
-  bool ok = flushed && put == static_cast<std::size_t>(want);
-  if (!ok) {
+  // Written at once so that a full disk shows on the write that hit it.
+  long put = 0;
+  while (put < allowed) {
+    ssize_t r = ::write(fd_, disk.data() + put, static_cast<std::size_t>(allowed - put));
+    if (r < 0 && errno == EINTR)
+      continue;
+    if (r <= 0)
+      break;
+    put += r;
+  }
+  // An injected flush fault comes after the data was taken, as a delayed
+  // write error would.
+  bool flushed = !fault::take_flush_fault();
+  if (!flushed || put != want) {
     error_ = true;
     return -1;
   }
@@ -252,43 +361,43 @@ long File::write(const void* buf, long n) {
 }
 
 long File::tell() {
-  if (!fp_)
+  if (fd_ < 0)
     return -1;
-  return std::ftell(fp_);
+  off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0)
+    return -1;
+  return static_cast<long>(at) - (len_ - pos_);
 }
 
 int File::seek(long offset) {
-  if (!fp_ || offset < 0)
+  if (fd_ < 0 || offset < 0)
     return -1;
-  if (std::fseek(fp_, offset, SEEK_SET) != 0)
+  pos_ = len_ = 0;
+  if (::lseek(fd_, offset, SEEK_SET) < 0)
     return -1;
-  lastOp_ = LastOp::None;
   eof_ = sawCtrlZ_ = false;
   return 0;
 }
 
 long File::length() {
-  if (!fp_)
+  if (fd_ < 0)
     return -1;
-  std::fflush(fp_);
   struct stat st;
-  if (::fstat(::fileno(fp_), &st) != 0)
+  if (::fstat(fd_, &st) != 0)
     return -1;
   return static_cast<long>(st.st_size);
 }
 
 int File::truncate(long len) {
-  if (!fp_ || len < 0)
+  if (fd_ < 0 || len < 0)
     return -1;
-  std::fflush(fp_);
-  return ::ftruncate(::fileno(fp_), len) == 0 ? 0 : -1;
+  return ::ftruncate(fd_, len) == 0 ? 0 : -1;
 }
 
 int File::sync() {
-  if (!fp_)
+  if (fd_ < 0)
     return -1;
-  if (std::fflush(fp_) != 0 || fault::take_flush_fault() || fault::take_sync_fault() ||
-      ::fsync(::fileno(fp_)) != 0) {
+  if (fault::take_flush_fault() || fault::take_sync_fault() || ::fsync(fd_) != 0) {
     error_ = true;
     return -1;
   }

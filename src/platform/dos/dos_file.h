@@ -1,7 +1,7 @@
 // Files in DOS text or binary mode over host files named by DOS paths.
 #pragma once
 
-#include <cstdio>
+#include <memory>
 #include <string>
 
 namespace dos {
@@ -23,11 +23,12 @@ class File {
   // "b" (binary) and "x" (exclusive create: fails when the name exists, never
   // follows a link). 0 on success, -1 on failure.
   int open(const std::string& dosPath, const char* mode);
-  bool is_open() const { return fp_ != nullptr; }
+  bool is_open() const { return fd_ >= 0; }
   // 0, or -1 when a buffered write could not be completed.
   int close();
 
   // Up to n bytes of data (after text translation); 0 at the end, -1 on error.
+  // Fewer than n only at the end of the data.
   long read(void* buf, long n);
   // Like fgets: at most size - 1 characters, the line feed kept, NUL added.
   // False when nothing could be read.
@@ -40,6 +41,8 @@ class File {
   long tell();
   int seek(long offset);  // absolute byte offset; 0 or -1
   long length();          // bytes on disk, -1 on error
+  // The length the file had when it was opened.
+  long open_length() const { return openLength_; }
   int truncate(long length);
   // Writes what is buffered and waits until it is on the disk: 0 or -1.
   int sync();
@@ -47,13 +50,21 @@ class File {
   bool error() const { return error_; }
 
  private:
-  enum class LastOp { None, Read, Write };
+  long fill();
+  int next_char();
+  long read_text(char* out, long n);
+  long read_binary(char* out, long n);
+  int drop_read_ahead();
 
-  int next_text_char();
-  void switch_to(LastOp op);
-
-  std::FILE* fp_ = nullptr;
-  LastOp lastOp_ = LastOp::None;
+  // Writes go straight to the file; reads come through buf_, of which
+  // [pos_, len_) is not yet taken.
+  int fd_ = -1;
+  std::unique_ptr<char[]> buf_;
+  long pos_ = 0;
+  long len_ = 0;
+  long ctrlZ_ = 0;          // the first Ctrl-Z in the buffer, len_ when none
+  bool lastShort_ = false;  // the last read of the file gave less than asked
+  long openLength_ = -1;
   bool text_ = false;
   bool eof_ = false;
   bool error_ = false;

@@ -36,4 +36,9 @@ int change_dir(const std::string& path);
 // Empty when the drive is not mapped.
 std::string resolve(const std::string& dosPath);
 
+// For a plain name (no drive, no separator, not "." or ".."): true, with
+// `host` the name under the host directory of the current directory as
+// resolved when it was entered. Touches no file; the name may not exist.
+bool plain_host_path(const std::string& dosPath, std::string& host);
+
 }  // namespace dos

@@ -47,8 +47,12 @@ long free_memory() {
     long free = given - heldBytes;
     return free < 0 ? 0 : free;
   }
-  // The host's figure already counts what the reader holds.
-  return host_available();
+  // Read once per run: as under DOS, free memory changes only by what the
+  // reader itself takes and gives back.
+  static const long hostAtFirst = host_available();
+  static const long heldAtFirst = heldBytes;
+  long free = hostAtFirst - (heldBytes - heldAtFirst);
+  return free < 0 ? 0 : free;
 }
 
 TrackedBuffer::~TrackedBuffer() {
@@ -59,7 +63,9 @@ bool TrackedBuffer::allocate(std::size_t bytes) {
   release();
   if (bytes > static_cast<std::size_t>(LONG_MAX) || static_cast<long>(bytes) > free_memory())
     return false;
-  data_ = new (std::nothrow) char[bytes == 0 ? 1 : bytes]();
+  // Cleared by calloc, which leaves fresh pages to the system's zero pages:
+  // what the reader never touches costs nothing.
+  data_ = static_cast<char*>(std::calloc(bytes == 0 ? 1 : bytes, 1));
   if (!data_)
     return false;
   size_ = bytes;
@@ -70,7 +76,7 @@ bool TrackedBuffer::allocate(std::size_t bytes) {
 void TrackedBuffer::release() {
   if (!data_)
     return;
-  delete[] data_;
+  std::free(data_);
   heldBytes -= static_cast<long>(size_);
   data_ = nullptr;
   size_ = 0;

@@ -6,8 +6,9 @@
 
 namespace dos {
 
-// Bytes free: TIDEPOOL_FREE_MEMORY less the tracked buffers held now, or the
-// host's available memory when the variable is unset.
+// Bytes free: TIDEPOOL_FREE_MEMORY less the tracked buffers held now, or,
+// when the variable is unset, the host's available memory at the first call
+// less the tracked buffers taken since.
 long free_memory();
 
 // A large buffer of the reader; it counts against free memory while held.
@@ -18,7 +19,8 @@ class TrackedBuffer {
   TrackedBuffer(const TrackedBuffer&) = delete;
   TrackedBuffer& operator=(const TrackedBuffer&) = delete;
 
-  // False (and nothing held) when `bytes` exceed the free memory.
+  // False (and nothing held) when `bytes` exceed the free memory. The bytes
+  // are cleared.
   bool allocate(std::size_t bytes);
   void release();
   char* data() { return data_; }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dbase/dbase_table.h"
@@ -51,6 +52,9 @@ size_t child_at(uint32_t block, size_t slot) {
 }
 size_t recno_at(uint32_t block, size_t slot) {
   return child_at(block, slot) + 4;
+}
+void set_key(std::string& s, uint32_t block, size_t slot, const std::string& key) {
+  s.replace(child_at(block, slot) + 8, key.size(), key);
 }
 
 // The 40-group index has leaves 1-8 (five keys each), interior blocks 9
@@ -172,6 +176,13 @@ const DamageCase kCases[] = {
     {"RecordNumberPastTable",
      [](std::string&, std::string& n) { set_u32(n, recno_at(kFirstLeaf, 1), 5000); }, Open::Both,
      kGroups - 1, "grp.001 ", 2},
+    // Keys out of order: the walk lists them, the seeks follow the tree.
+    {"LeafKeysOutOfOrder",
+     [](std::string&, std::string& n) { set_key(n, kFirstLeaf, 0, name_of(4)); }, Open::Both,
+     kGroups, "grp.000 ", 2},
+    {"SeparatorBelowItsLeaf",
+     [](std::string&, std::string& n) { set_key(n, kInterior, 0, name_of(0)); }, Open::Both,
+     kGroups, "grp.003 ", 2},
 };
 
 class Damage : public ::testing::TestWithParam<DamageCase> {};
@@ -213,6 +224,19 @@ TEST_P(Damage, RefusedOrReported) {
   }
   EXPECT_TRUE(table.eof());
   EXPECT_EQ(table.seek(c.seekKey), c.seekResult);
+
+  // The one walk that stands in for a seek per key finds what each seek
+  // finds, or refuses.
+  std::vector<std::string> names;
+  for (int i = 0; i <= kGroups; ++i) names.push_back(name_of(i));
+  std::vector<std::string_view> keys(names.begin(), names.end());
+  std::vector<long> recnos;
+  if (table.seek_all(keys, " ", recnos) == 0) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      long alone = table.seek(names[i] + " ") == 0 ? table.recno() : 0;
+      EXPECT_EQ(recnos[i], alone) << keys[i];
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Damage, ::testing::ValuesIn(kCases),

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/dos/dir_search.h"
 #include "platform/dos/fault_injection.h"
 #include "support/dos_host_tree.h"
@@ -76,6 +79,47 @@ TEST_F(DosFileTest, TextReadLinesCtrlZAndDiskOffsets) {
   EXPECT_STREQ(buf,
                "\x1a"
                "after\r\n");
+}
+
+// Reads come through a buffer of some KB: a CR LF split by its edge, a lone
+// CR at its edge and a Ctrl-Z in a later fill read as in one piece, whatever
+// the size of the reads.
+TEST_F(DosFileTest, TextReadsAgreeAcrossBufferEdges) {
+  std::string disk;
+  std::string text;
+  auto put = [&](const std::string& d, const std::string& want) {
+    disk += d;
+    text += want;
+  };
+  for (int edge : {4096, 8192, 16384}) {
+    while (static_cast<int>(disk.size()) < edge - 1) put("x", "x");
+    put("\r\n", "\n");
+    while (static_cast<int>(disk.size()) < edge * 2 - 1 - edge / 2) put("y", "y");
+    put("\r", "\r");
+    put("z\r\n", "z\n");
+  }
+  put("end", "end");
+  disk +=
+      "\x1a"
+      "after\r\n";
+  t.file("User/big", disk);
+  for (long chunk : {1L, 7L, 4096L, 8191L, 8192L, 100000L}) {
+    dos::File f;
+    ASSERT_EQ(f.open("BIG", "r"), 0);
+    std::string got;
+    std::vector<char> buf(static_cast<std::size_t>(chunk));
+    long n;
+    while ((n = f.read(buf.data(), chunk)) > 0) got.append(buf.data(), static_cast<std::size_t>(n));
+    EXPECT_EQ(got, text) << chunk;
+    EXPECT_EQ(f.tell(), static_cast<long>(disk.size()) - 8) << chunk;
+  }
+  dos::File f;
+  ASSERT_EQ(f.open("big", "r"), 0);
+  std::string got;
+  char line[300];
+  while (f.gets(line, sizeof line)) got += line;
+  EXPECT_EQ(got, text);
+  EXPECT_EQ(f.open_length(), static_cast<long>(disk.size()));
 }
 
 TEST_F(DosFileTest, GetsSplitsLongLinesAndKeepsTrailingCr) {
