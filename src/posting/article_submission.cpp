@@ -10,6 +10,7 @@
 #include "frame/reader.h"
 #include "platform/dos/dos_file.h"
 #include "platform/kit/window.h"
+#include "posting/edited_body.h"
 #include "posting/file_ops.h"
 #include "posting/intake_run.h"
 #include "posting/mail_handover.h"
@@ -49,6 +50,8 @@ void edit_and_submit(TempPair& pair, const ArticleSubmission& article) {
   }
   ChildRunner::run("edit", edit);
   enter_news_dir();
+  if (check_edited_body(pair.body()) != 0)
+    return;
 
   strip_ctrl_z(pair.body());
   append_empty_line(pair.body());

@@ -12,6 +12,7 @@
 #include "platform/kit/entry_form.h"
 #include "platform/kit/keys.h"
 #include "platform/kit/window.h"
+#include "posting/edited_body.h"
 #include "posting/file_ops.h"
 #include "posting/header_value.h"
 #include "posting/intake_run.h"
@@ -94,6 +95,8 @@ void mail_article(const std::string& articleName) {
     files.keep_body();
     return;
   }
+  if (check_edited_body(files.body()) != 0)
+    return;
   strip_ctrl_z(files.body());
   append_empty_line(files.body());
   std::string signature = r.user.userDir + "\\mailsig";

@@ -12,6 +12,7 @@
 #include "platform/dos/dos_file.h"
 #include "platform/kit/screen.h"
 #include "posting/binary_parts.h"
+#include "posting/edited_body.h"
 #include "posting/file_ops.h"
 #include "posting/intake_run.h"
 #include "posting/mail_binary_part.h"
@@ -141,6 +142,8 @@ void post_binary(const std::string& entryName, const GroupFinder& find) {
   append_empty_line(pair.body());
   ChildRunner::run("edit", "/c" + r.config.editorCommand + " " + pair.body() + " >NUL:");
   enter_news_dir();
+  if (check_edited_body(pair.body()) != 0)
+    return;
   strip_ctrl_z(pair.body());
   append_empty_line(pair.body());
   if (ask_send() != 1)

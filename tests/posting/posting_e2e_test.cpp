@@ -55,6 +55,7 @@ struct Site : IntakeSite {
                                        logs + "/edit.cwd'\ncp \"$1\" '" + logs +
                                        "/edit.before'\ncase \"$EDIT_MODE\" in\n"
                                        "  fail) exit 3 ;;\n  remove) rm -f \"$1\" ;;\n"
+                                       "  link) rm -f \"$1\"; ln -s \"$EDIT_LINK\" \"$1\" ;;\n"
                                        "  *) printf 'My text\\r\\n' >> \"$1\" ;;\nesac\n");
   }
 
@@ -172,6 +173,38 @@ TEST(Posting, EditorFailingOrRemovingTheBody) {
     std::string body = std::string(mode) == "fail" ? "\r\n\r\n" : "\r\n";
     EXPECT_EQ(site.handed("RNEWS"), news_head("Text", "alt.test", body.size() / 2) + body) << mode;
     EXPECT_TRUE(site.leftovers().empty());
+  }
+}
+
+// The editor leaves a link to a file of the BBS (the group table ends in a
+// Ctrl-Z) in place of the body: that file is neither shortened nor added to,
+// and nothing is posted.
+TEST(Posting, EditorLeavingALinkWritesNothingThroughIt) {
+  struct Case {
+    const char* name;
+    const char* keys;
+  } const cases[] = {
+      {"post", "P<Enter>Text<Enter> Q"},
+      {"follow-up", "<Enter>FN GQ"},
+      {"mail", "<Enter>SY<Enter><Enter> GQ"},
+      {"binary", "B<Enter>PROG.ZIP<Enter> Q"},
+  };
+  for (const Case& c : cases) {
+    Site site(std::string("post-editor-link"));
+    site.write();
+    tptest::write_file(site.user_dir() + "/PROG.ZIP", "binary");
+    std::string table = site.host("waffle/bin/DIRSCAN.DBF");
+    std::string before = tptest::read_file(table);
+    ASSERT_EQ(before.back(), '\x1a');
+    auto r = site.run(c.keys, {{"EDIT_MODE", "link"}, {"EDIT_LINK", table}});
+    EXPECT_EQ(r.status, 0) << c.name << dump(r);
+    EXPECT_NE(site.log("edit.args"), "<none>") << c.name;
+    EXPECT_EQ(tptest::read_file(table), before) << c.name;
+    EXPECT_EQ(site.log("RNEWS.in0"), "<none>") << c.name;
+    EXPECT_EQ(site.log("RMAIL.in0"), "<none>") << c.name;
+    EXPECT_NE(r.find("!!! THE EDITED TEXT IS NOT A FILE OF ITS OWN !!!"), nullptr)
+        << c.name << dump(r);
+    EXPECT_TRUE(site.leftovers().empty()) << c.name;
   }
 }
 

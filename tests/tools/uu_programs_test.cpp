@@ -194,7 +194,6 @@ TEST(UuPrograms, DecoderWritesOnlyIntoItsDirectoryAndNeverThroughALink) {
   fs::create_directories(dir + "/etc");
   tptest::write_file(dir + "/etc/x", "precious");
   tptest::write_file(dir + "/static", "site file");
-  fs::create_symlink(dir + "/etc/x", dir + "/home/x");
   struct Case {
     std::string name, kept;
   } cases[] = {{"../static", "static"},
@@ -203,6 +202,10 @@ TEST(UuPrograms, DecoderWritesOnlyIntoItsDirectoryAndNeverThroughALink) {
                {"../etc/x", "x"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case decodes into a home that holds only the link x.
+    fs::remove(dir + "/home/static");
+    fs::remove(dir + "/home/x");
+    fs::create_symlink(dir + "/etc/x", dir + "/home/x");
     tptest::write_file(dir + "/in.uu", "begin 755 " + c.name + "\r\n#0V%T\r\n`\r\nend\r\n");
     std::string out;
     ASSERT_EQ(sh(dir + "/home", decoder() + " ../in.uu", &out), 0) << out;
@@ -214,7 +217,26 @@ TEST(UuPrograms, DecoderWritesOnlyIntoItsDirectoryAndNeverThroughALink) {
   }
   EXPECT_EQ(tptest::read_file(dir + "/etc/x"), "precious");
   EXPECT_EQ(tptest::read_file(dir + "/static"), "site file");
-  EXPECT_EQ(files_in(dir + "/home"), (std::vector<std::string>{"static", "x"}));
+  EXPECT_EQ(files_in(dir + "/home"), (std::vector<std::string>{"x"}));
+}
+
+// A posted binary named like one of the caller's own files (the join file,
+// usertp.cfg, mailsig) must not take its place: the caller's file stays and
+// the decoder says why it wrote nothing.
+TEST(UuPrograms, DecoderNeverReplacesAFileThatIsThere) {
+  std::string dir = tptest::make_scratch_dir("uukeep");
+  fs::create_directories(dir + "/home");
+  for (const char* name : {"join", "usertp.cfg", "mailsig"}) {
+    SCOPED_TRACE(name);
+    tptest::write_file(dir + "/home/" + name, "the caller's own");
+    tptest::write_file(dir + "/in.uu",
+                       std::string("begin 644 ") + name + "\r\n#0V%T\r\n`\r\nend\r\n");
+    std::string out;
+    EXPECT_EQ(sh(dir + "/home", decoder() + " ../in.uu", &out), 1) << out;
+    EXPECT_NE(out.find(name), std::string::npos) << out;
+    EXPECT_EQ(tptest::read_file(dir + "/home/" + name), "the caller's own");
+  }
+  EXPECT_EQ(files_in(dir + "/home"), (std::vector<std::string>{"join", "mailsig", "usertp.cfg"}));
 }
 
 TEST(UuPrograms, BadInputWritesNothing) {

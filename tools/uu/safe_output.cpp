@@ -66,6 +66,13 @@ int write_local_file(const std::string& name, unsigned mode, const std::string& 
     message = "no usable file name in \"" + name + "\"";
     return -1;
   }
+  // A file already there is the caller's (the join file, usertp.cfg): the
+  // decoded data must not take its place. A link is replaced, never followed.
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+    message = target + ": a file of that name is there already, nothing written";
+    return -1;
+  }
   ScratchFile scratch;
   if (!scratch.is_open())
     return fail(message, "cannot create a file in the current directory");

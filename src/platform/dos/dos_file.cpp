@@ -425,6 +425,16 @@ bool file_exists(const std::string& dosPath) {
   return !host.empty() && ::stat(host.c_str(), &st) == 0;
 }
 
+bool is_plain_or_missing(const std::string& dosPath) {
+  std::string host = resolve(dosPath);
+  struct stat st;
+  if (host.empty())
+    return true;
+  if (::lstat(host.c_str(), &st) != 0)
+    return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
 int remove_file(const std::string& dosPath) {
   if (fault::take_remove_fault())
     return -1;

@@ -75,6 +75,9 @@ class File {
 long file_length(const std::string& dosPath);
 // True when a file (or directory) of that name exists.
 bool file_exists(const std::string& dosPath);
+// True when the name is missing or a regular file itself: false for a link,
+// a directory or a device, which a write meant for the name would miss.
+bool is_plain_or_missing(const std::string& dosPath);
 // 0 or -1.
 int remove_file(const std::string& dosPath);
 // Renames, replacing an existing target in one step. 0 or -1.
