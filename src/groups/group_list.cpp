@@ -51,6 +51,13 @@ std::string GroupList::entry(int i) const {
   return std::string(slot, strnlen(slot, kEntryLength));
 }
 
+int GroupList::entry_length(int i) const {
+  if (i < 0 || i > capacity_ || slots_.size() == 0)
+    return 0;
+  const char* slot = const_cast<dos::TrackedBuffer&>(slots_).data() + i * kSlotSize;
+  return static_cast<int>(strnlen(slot, kEntryLength));
+}
+
 void GroupList::set_entry(int i, std::string_view text) {
   if (i < 0 || i > capacity_ || slots_.size() == 0)
     return;
@@ -168,10 +175,13 @@ int GroupList::load() {
   }
 
   std::vector<kit::MenuItem> items;
+  int longestEntry = 0;
   for (int i = 0; i < count; ++i) {
     items.push_back({[this, i] { return entry(i); }, 1000 + i, nullptr});
+    longestEntry = std::max(longestEntry, entry_length(i));
   }
   kit::MenuOptions options;
+  options.longestText = longestEntry;
   options.leaveLo = 33;
   options.leaveHi = 122;
   options.firstCharSelect = false;

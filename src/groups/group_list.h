@@ -31,6 +31,8 @@ class GroupList {
 
   // Entry i's text (at most 64 characters).
   std::string entry(int i) const;
+  // The length of entry(i), without copying it.
+  int entry_length(int i) const;
   void set_entry(int i, std::string_view text);
   static bool has_new_articles(const std::string& entry);
   static bool is_dead(const std::string& entry);

@@ -12,11 +12,15 @@ namespace {
 
 int lastHighlight = 0;
 
-int longest_item(const std::vector<MenuItem>& items) {
+int longest_item(const std::vector<MenuItem>& items, int known) {
   size_t longest = 0;
-  for (const MenuItem& item : items) {
-    if (item.text)
-      longest = std::max(longest, item.text().size());
+  if (known >= 0) {
+    longest = static_cast<size_t>(known);
+  } else {
+    for (const MenuItem& item : items) {
+      if (item.text)
+        longest = std::max(longest, item.text().size());
+    }
   }
   return static_cast<int>(std::min<size_t>(longest, kCols - 4));
 }
@@ -25,8 +29,8 @@ struct Rect {
   int top, left, bottom, right;
 };
 
-Rect menu_rect(int row, int col, const std::vector<MenuItem>& items) {
-  int width = longest_item(items) + 4;
+Rect menu_rect(int row, int col, const std::vector<MenuItem>& items, int longestText) {
+  int width = longest_item(items, longestText) + 4;
   int height = static_cast<int>(items.size()) + 2;
   // Keep at least one item row on the screen.
   int top = std::clamp(row, 0, kRows - 3);
@@ -48,7 +52,7 @@ void set_last_highlight(int index) {
 
 Menu::Menu(int row, int col, std::vector<MenuItem> items, MenuOptions options)
     : items_(std::move(items)), options_(options), window_(0, 0, 2, 4) {
-  Rect r = menu_rect(row, col, items_);
+  Rect r = menu_rect(row, col, items_, options_.longestText);
   window_.move_to(r.top, r.left, r.bottom, r.right);
   window_.set_text_attr(options_.textAttr);
 }

@@ -31,6 +31,9 @@ struct MenuOptions {
   bool ctrlMovement = true;
   unsigned char textAttr = 7;
   unsigned char highlightAttr = 0x70;
+  // The length of the longest item text, when the caller knows it: the
+  // window is sized by it instead of reading every item. -1: unknown.
+  int longestText = -1;
 };
 
 struct MenuResult {
