@@ -29,10 +29,10 @@ class ArticleList {
   // Sets sender, sizeText and subject from the article file: 0, or -1 when
   // it cannot be opened.
   int read_header(int32_t number);
-  // Lines from the lowest numbers on, leaving out articles that cannot be
-  // read (foundCount counts them no more); the count made.
-  int fill_page(LowestNumbers& lowest, int perPage);
-  int fill_filtered(LowestNumbers& lowest, int perPage);
+  // At most perPage lines from the lowest numbers on, leaving out articles
+  // that cannot be read (foundCount counts them no more) and, when filtered,
+  // those whose subject the keyword filter does not take; the count made.
+  int fill_page(LowestNumbers& lowest, int perPage, bool filtered);
 
   // 0 end the reader, 1 open the current group again, 2 back to the groups.
   int run();

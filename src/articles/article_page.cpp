@@ -84,7 +84,7 @@ void ArticleList::make_line(int index, int32_t number) {
   make_article_line(line(index), number, sender, sizeText, subject);
 }
 
-int ArticleList::fill_page(LowestNumbers& lowest, int perPage) {
+int ArticleList::fill_page(LowestNumbers& lowest, int perPage, bool filtered) {
   int made = 0;
   int found = lowest.count();
   for (int i = 0; i < found && made < perPage; ++i) {
@@ -95,22 +95,7 @@ int ArticleList::fill_page(LowestNumbers& lowest, int perPage) {
       --foundCount;
       continue;
     }
-    make_line(made++, number);
-  }
-  return made;
-}
-
-int ArticleList::fill_filtered(LowestNumbers& lowest, int perPage) {
-  int made = 0;
-  int found = lowest.count();
-  for (int i = 0; i < found && made < perPage; ++i) {
-    int32_t number = lowest.nth(i, perPage);
-    lastPlaced = number;
-    if (read_header(number) != 0) {
-      --foundCount;
-      continue;
-    }
-    if (keyword_filter().matches(subject))
+    if (!filtered || keyword_filter().matches(subject))
       make_line(made++, number);
   }
   return made;
@@ -147,12 +132,10 @@ int ArticleList::build() {
   foundCount = static_cast<int16_t>(lowest.count());
 
   int perPage = per_page(capacity_);
-  if (!keyword_filter().active) {
-    lineCount = static_cast<int16_t>(fill_page(lowest, perPage));
+  bool filtered = keyword_filter().active;
+  lineCount = static_cast<int16_t>(fill_page(lowest, perPage, filtered));
+  if (!filtered)
     pageCount = static_cast<int16_t>(foundCount / perPage + (foundCount % perPage ? 1 : 0));
-  } else {
-    lineCount = static_cast<int16_t>(fill_filtered(lowest, perPage));
-  }
   if (lineCount == 0 && foundCount == 0) {
     numberArray.release();
     MessageBox::show("!!! NO NEWS ARE GOOD NEWS !!!");
