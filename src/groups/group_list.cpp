@@ -10,6 +10,7 @@
 #include "frame/message_box.h"
 #include "frame/reader.h"
 #include "frame/text_utils.h"
+#include "groups/folded_compare.h"
 #include "groups/group_table.h"
 #include "groups/insert_screen.h"
 #include "groups/join_file.h"
@@ -79,32 +80,64 @@ bool GroupList::is_dead(const std::string& entry) {
   return entry.starts_with("####");
 }
 
-void GroupList::append_text(std::string& bytes, const std::string& name, int32_t mark, long recno) {
-  GroupTable& table = group_table();
+void GroupList::classify(int i, std::size_t length, int32_t mark, const GroupTable::Found& found) {
+  char* slot = slots_.data() + i * kSlotSize;
   int32_t high = 0;
-  bool missing = recno == 0 || table.go(recno) != 0;
+  bool missing = found.recno == 0;
   if (missing) {
-    std::string message = "GROUP ENTRY IN DBF NOT FOUND: " + name;
+    std::string message = "GROUP ENTRY IN DBF NOT FOUND: ";
+    message.append(slot, length);
     if (message.size() > 76)
       message.resize(76);
     MessageBox::show(message);
     mark = GroupTable::kNotFoundMark;
   } else {
-    if (table.may_read() == -1)
+    if (!found.mayRead)
       mark = GroupTable::kNotFoundMark;
-    high = table.number(table.fHighNum);
+    high = found.high;
   }
   bool fresh = GroupTable::has_new(high, mark);
-  std::size_t from = bytes.size();
-  bytes += name;
-  for (std::size_t k = from; k < bytes.size(); ++k)
-    bytes[k] = fresh ? dos::lower_ascii(bytes[k]) : dos::upper_ascii(bytes[k]);
-  longest = std::max(longest, static_cast<int>(name.size()));
+  for (std::size_t k = 0; k < length; ++k)
+    slot[k] = fresh ? dos::lower_ascii(slot[k]) : dos::upper_ascii(slot[k]);
+  longest = std::max(longest, static_cast<int>(length));
   if (missing) {
     // The suffix must fit the 64 characters of the slot.
-    if (name.size() > kEntryLength - 2)
-      bytes.resize(from + kEntryLength - 2);
-    bytes += " *";
+    std::size_t at = std::min<std::size_t>(length, kEntryLength - 2);
+    std::memcpy(slot + at, " *", 3);
+  }
+}
+
+void GroupList::sort_entries() {
+  auto text = [this](int i) {
+    const char* slot = slots_.data() + i * kSlotSize;
+    return std::string_view(slot, strnlen(slot, kEntryLength));
+  };
+  auto byText = [&text](int a, int b) { return folded_compare(text(a), text(b)) < 0; };
+  std::vector<int> order(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+  // Already in order, a stable sort would leave it as it is.
+  if (std::is_sorted(order.begin(), order.end(), byText))
+    return;
+  std::stable_sort(order.begin(), order.end(), byText);
+  // Slot k takes the text of slot order[k]: each cycle of the permutation
+  // moved round through one spare slot.
+  char spare[kSlotSize];
+  std::vector<bool> placed(static_cast<std::size_t>(count), false);
+  for (int start = 0; start < count; ++start) {
+    if (placed[static_cast<std::size_t>(start)] || order[static_cast<std::size_t>(start)] == start)
+      continue;
+    std::memcpy(spare, slots_.data() + start * kSlotSize, kSlotSize);
+    int k = start;
+    for (;;) {
+      placed[static_cast<std::size_t>(k)] = true;
+      int from = order[static_cast<std::size_t>(k)];
+      if (from == start) {
+        std::memcpy(slots_.data() + k * kSlotSize, spare, kSlotSize);
+        break;
+      }
+      std::memcpy(slots_.data() + k * kSlotSize, slots_.data() + from * kSlotSize, kSlotSize);
+      k = from;
+    }
   }
 }
 
@@ -113,8 +146,16 @@ int GroupList::load() {
     menu_.reset();
   longest = 0;
 
-  std::vector<JoinEntry> lines;
-  if (JoinFile::read_entries(capacity_, lines) != 0) {
+  // Each joined name straight into its slot, its length and mark beside.
+  std::vector<std::string_view> names;
+  std::vector<int32_t> marks;
+  auto take = [this, &names, &marks](std::string_view name, int32_t mark) {
+    int i = static_cast<int>(names.size());
+    set_entry(i, name);
+    names.emplace_back(slots_.data() + i * kSlotSize, name.size());
+    marks.push_back(mark);
+  };
+  if (JoinFile::read_entries(capacity_, take) != 0) {
     MessageBox::show(kNoJoinFile);
     count = 0;
     do {
@@ -125,48 +166,25 @@ int GroupList::load() {
         return -1;
       }
       InsertScreen::run();
-    } while (JoinFile::read_entries(capacity_, lines) != 0);
+      names.clear();
+      marks.clear();
+    } while (JoinFile::read_entries(capacity_, take) != 0);
     // The insert screen took the whole screen, the status line with it.
     draw_status();
   }
 
-  GroupTable& table = group_table();
-  std::vector<std::string> names;
-  names.reserve(lines.size());
-  for (JoinEntry& line : lines) names.push_back(std::move(line.name));
-  std::vector<long> recnos;
-  table.find_groups(names, recnos);
-  // The texts back to back in one block, and their folded keys at the same
-  // places in another: two allocations instead of a few per group.
-  std::string textBytes;
-  std::vector<std::size_t> starts;
-  starts.reserve(lines.size() + 1);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    starts.push_back(textBytes.size());
-    append_text(textBytes, names[i], lines[i].mark, recnos[i]);
-  }
-  starts.push_back(textBytes.size());
+  std::vector<GroupTable::Found> found;
+  group_table().look_up(names, found);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    classify(static_cast<int>(i), names[i].size(), marks[i], found[i]);
 
-  if (lines.empty()) {
+  if (names.empty()) {
     MessageBox::show("!!! SORRY NO GROUPS FOR YOU !!!");
     exit_reader(0);
   }
 
-  count = static_cast<int>(lines.size());
-  // Case-insensitive order: each text folded once, then compared as bytes.
-  std::string keyBytes = dos::upper_ascii(textBytes);
-  auto piece = [&starts](const std::string& bytes, int i) {
-    auto k = static_cast<std::size_t>(i);
-    return std::string_view(bytes).substr(starts[k], starts[k + 1] - starts[k]);
-  };
-  std::vector<int> order(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
-  auto byKey = [&](int a, int b) { return piece(keyBytes, a) < piece(keyBytes, b); };
-  // Already in order, a stable sort would leave it as it is.
-  if (!std::is_sorted(order.begin(), order.end(), byKey))
-    std::stable_sort(order.begin(), order.end(), byKey);
-  for (int i = 0; i < count; ++i)
-    set_entry(i, piece(textBytes, order[static_cast<std::size_t>(i)]));
+  count = static_cast<int>(names.size());
+  sort_entries();
 
   if (dos::free_memory() < static_cast<long>(count) * 150) {
     MessageBox::show("!!! OUT OF MEMORY, YOU CAN'T GET ALL GROUPS !!!");
@@ -174,18 +192,15 @@ int GroupList::load() {
     count = std::max(1, count / 4);
   }
 
-  std::vector<kit::MenuItem> items;
   int longestEntry = 0;
-  for (int i = 0; i < count; ++i) {
-    items.push_back({[this, i] { return entry(i); }, 1000 + i, nullptr});
-    longestEntry = std::max(longestEntry, entry_length(i));
-  }
+  for (int i = 0; i < count; ++i) longestEntry = std::max(longestEntry, entry_length(i));
   kit::MenuOptions options;
   options.longestText = longestEntry;
   options.leaveLo = 33;
   options.leaveHi = 122;
   options.firstCharSelect = false;
-  menu_ = std::make_unique<kit::Menu>(1, 38 - longest / 2, std::move(items), options);
+  menu_ = std::make_unique<kit::Menu>(
+      1, 38 - longest / 2, count, [this](int i) { return entry(i); }, 1000, options);
   menu_->set_title(" Groups ", 15);
   menu_->set_border(kit::kDoubleBorder, 7);
 

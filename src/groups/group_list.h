@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "groups/group_table.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/memory.h"
 #include "platform/kit/menu.h"
@@ -45,9 +46,12 @@ class GroupList {
 
  private:
   int load();
-  // Appends a joined group's list text as the table shows it: its case
-  // says whether it has new articles, " *" that it is not in the table.
-  void append_text(std::string& bytes, const std::string& name, int32_t mark, long recno);
+  // Turns slot i, holding a joined name of `length` characters, into its
+  // list text: its case says whether it has new articles, " *" that it is
+  // not in the table.
+  void classify(int i, std::size_t length, int32_t mark, const GroupTable::Found& found);
+  // The first count slots in case-insensitive order, moved in place.
+  void sort_entries();
   int open_entry(int i);
 
   dos::TrackedBuffer slots_;

@@ -130,42 +130,66 @@ int GroupTable::find_group(const std::string& name, bool fresh) {
 }
 
 void GroupTable::find_groups(const std::vector<std::string>& names, std::vector<long>& recnos) {
-  recnos.assign(names.size(), 0);
-  std::vector<long> walked;
-  std::vector<std::size_t> order;
+  std::vector<std::string_view> views(names.begin(), names.end());
+  std::vector<Found> found;
+  look_up(views, found);
+  recnos.resize(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) recnos[i] = found[i].recno;
+}
+
+void GroupTable::take_current(Found& found) {
+  found.recno = table_.recno();
+  found.high = number(fHighNum);
+  found.mayRead = may_read() == 1;
+}
+
+void GroupTable::look_up(const std::vector<std::string_view>& names, std::vector<Found>& found) {
+  found.assign(names.size(), Found());
   // A descent costs about what walking a few entries costs: a few names
   // are sought one by one.
   bool walk = static_cast<long>(names.size()) * kEntriesPerDescent >= table_.record_count();
+  std::vector<uint32_t> order;
+  std::vector<long> candidates;
   if (walk) {
     // In byte order, which is the order of the seek keys (each name and a
     // blank) unless a name holds a control character; the walk refuses
     // keys out of order.
-    std::vector<std::pair<std::string_view, std::size_t>> byName;
-    byName.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) byName.emplace_back(names[i], i);
-    auto byBytes = [](const auto& a, const auto& b) { return a.first < b.first; };
+    order.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    auto byBytes = [&names](uint32_t a, uint32_t b) { return names[a] < names[b]; };
     // A join file is mostly kept in order already.
-    if (!std::is_sorted(byName.begin(), byName.end(), byBytes))
-      std::sort(byName.begin(), byName.end(), byBytes);
+    if (!std::is_sorted(order.begin(), order.end(), byBytes))
+      std::stable_sort(order.begin(), order.end(), byBytes);
     std::vector<std::string_view> sorted;
     sorted.reserve(names.size());
-    order.reserve(names.size());
-    for (const auto& [name, i] : byName) {
-      sorted.push_back(name);
-      order.push_back(i);
-    }
+    for (uint32_t i : order) sorted.push_back(names[i]);
     select_name_index();
-    walk = table_.seek_all(sorted, " ", walked) == 0;
+    walk = table_.match_all(sorted, " ", candidates) == 0;
   }
   if (walk) {
-    for (std::size_t k = 0; k < order.size(); ++k) recnos[order[k]] = walked[k];
+    // Each record read once, in file order: pairs of record and name.
+    std::vector<std::pair<long, uint32_t>> visits;
+    visits.reserve(names.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (candidates[k] != 0)
+        visits.emplace_back(candidates[k], order[k]);
+    }
+    if (!std::is_sorted(visits.begin(), visits.end()))
+      std::sort(visits.begin(), visits.end());
+    for (const auto& [recno, i] : visits) {
+      // A record that cannot be made current (deleted meanwhile, say) is
+      // left to the lookup of its own, which knows what comes after it.
+      if (table_.go(recno) == 0)
+        take_current(found[i]);
+    }
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (recnos[i] != 0)
+    if (found[i].recno != 0)
       continue;
     // What the walk missed may still be there under its alias or after a
     // reopen: the lookup of its own does all that.
-    recnos[i] = find_group(names[i], false) == 0 ? table_.recno() : 0;
+    if (find_group(std::string(names[i]), false) == 0)
+      take_current(found[i]);
   }
 }
 

@@ -31,6 +31,17 @@ class GroupTable {
   // when it finds nothing. One walk of GRP_NAME in place of a seek per name;
   // the names the walk does not find are looked up one by one.
   void find_groups(const std::vector<std::string>& names, std::vector<long>& recnos);
+  // What loading the list needs of a group: found or not, and when found
+  // its HIGH_NUM and whether the caller may read it.
+  struct Found {
+    long recno = 0;  // 0: neither index holds it
+    int32_t high = 0;
+    bool mayRead = false;
+  };
+  // For every name what find_group(name, false) finds, with the record read
+  // once: the walk's records visited in file order, the rest sought one by
+  // one.
+  void look_up(const std::vector<std::string_view>& names, std::vector<Found>& found);
   // After a successful find_group: true when only the ALIAS index held it.
   bool found_by_alias() const { return foundByAlias_; }
   // 1 may read, -1 not.
@@ -61,6 +72,7 @@ class GroupTable {
 
  private:
   int rights(int levelField);
+  void take_current(Found& found);
   std::string_view trimmed(int field, int n);
 
   dbase::Table table_;

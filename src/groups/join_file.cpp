@@ -61,7 +61,7 @@ bool same_name(const std::string& entry, const std::string& name) {
 
 // A read mark: the digits from `pos` on, held to the 32-bit range so that a
 // damaged mark never wraps into one that makes every article new.
-int32_t number_at(const std::string& line, std::size_t pos) {
+int32_t number_at(std::string_view line, std::size_t pos) {
   int64_t value = 0;
   for (std::size_t i = pos; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
     value = value * 10 + (line[i] - '0');
@@ -137,13 +137,21 @@ std::string JoinFile::path() {
 
 int JoinFile::read_entries(int maxCount, std::vector<JoinEntry>& entries) {
   entries.clear();
+  return read_entries(maxCount, [&entries](std::string_view name, int32_t mark) {
+    entries.push_back({std::string(name), mark});
+  });
+}
+
+int JoinFile::read_entries(int maxCount,
+                           const std::function<void(std::string_view name, int32_t mark)>& take) {
   dos::File file;
   if (file.open(path(), "r+") != 0)
     return -1;
   JoinLineReader lines(file);
-  std::string line;
-  while (static_cast<int>(entries.size()) < maxCount && lines.next(line)) {
-    drop_trailing_blanks(line);
+  std::string_view line;
+  int count = 0;
+  while (count < maxCount && lines.next_view(line)) {
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     // Counted with its line end, which a last line may lack.
     std::size_t length = line.size() + (line.ends_with('\n') ? 0 : 1);
     if (length <= 2 || line[0] == '#')
@@ -159,12 +167,11 @@ int JoinFile::read_entries(int maxCount, std::vector<JoinEntry>& entries) {
       continue;
     std::size_t sep = end;
     while (sep < line.size() && line[sep] != ' ' && line[sep] != '\t') ++sep;
-    JoinEntry& entry = entries.emplace_back();
-    entry.name.assign(line, 0, std::min<std::size_t>(end, 64));
     std::size_t digit = sep;
     while (digit < line.size() && (line[digit] < '0' || line[digit] > '9')) ++digit;
-    if (digit < line.size())
-      entry.mark = number_at(line, digit);
+    int32_t mark = digit < line.size() ? number_at(line, digit) : 0;
+    ++count;
+    take(line.substr(0, std::min<std::size_t>(end, 64)), mark);
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/dos/dos_file.h"
 
@@ -14,11 +15,17 @@ class JoinLineReader {
   // it), however long it is: a long comment stays one comment and a long
   // group line one group. False when nothing more can be read.
   bool next(std::string& line);
+  // The same line in place, valid until the next call: in the read buffer
+  // when it fits there, else gathered in a string of the reader's own.
+  bool next_view(std::string_view& line);
 
  private:
+  bool fill();
+
   dos::File& file_;
   char buf_[4096];
   long len_ = 0;
   long pos_ = 0;
   bool done_ = false;
+  std::string long_;
 };

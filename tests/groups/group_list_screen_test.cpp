@@ -45,6 +45,40 @@ TEST(GroupListScreenTest, SortedIgnoringCaseWithHighlightOnFirstNew) {
   EXPECT_EQ(s.text(0), std::string("SORT BY TIME") + std::string(56, ' ') + "* SHOW NEW *");
 }
 
+// A join file far from order: the list is sorted in place ignoring case,
+// entries that differ only in case keep their order in the file.
+TEST(GroupListScreenTest, ShuffledJoinFileSortedInPlace) {
+  FixtureSite site("gl_shuffled");
+  const std::vector<std::string> names = {
+      "comp.os.linux.misc", "alt.x",       "comp.os.linux",       "rec.music.a",
+      "comp.os.linux.a",    "zz.last",     "comp.os.linux.misc2", "alt.binaries.sounds",
+      "rec.music",          "comp.lang.c", "comp.os.linux.m",     "misc.test",
+      "alt.[bracket]",      "alt.`tick`",  "alt.binaries",        "comp.lang.c++"};
+  for (const std::string& n : names) site.add_group(n, 5);
+  // Fresh ones (mark 0) show in lower case, the others (mark 5) in upper
+  // case; two lines name one group in two cases; one is not in the table.
+  std::string join;
+  for (std::size_t i = 0; i < names.size(); ++i) join += names[i] + (i % 3 == 0 ? " 0\n" : " 5\n");
+  join += "rec.music 0\nnot.in.table 0\n";
+  site.joinText = join;
+  // One key for the box of the missing group, then the list.
+  RunResult r = site.run("<Enter>q");
+  const ScreenShot& s = r.before_key(2);
+  const std::vector<std::string> shown = {
+      "ALT.BINARIES",    "ALT.BINARIES.SOUNDS", "ALT.X",
+      "alt.[bracket]",   "ALT.`TICK`",          "comp.lang.c",
+      "comp.lang.c++",   "COMP.OS.LINUX",       "COMP.OS.LINUX.A",
+      "COMP.OS.LINUX.M", "comp.os.linux.misc",  "comp.os.linux.misc2",
+      "MISC.TEST",       "NOT.IN.TABLE *",      "REC.MUSIC",
+      "rec.music",       "rec.music.a",         "ZZ.LAST"};
+  ASSERT_EQ(shown.size(), names.size() + 2);
+  // The border at column 38 - 19 / 2, each text after a blank.
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(s.text(static_cast<int>(i) + 2, 31, static_cast<int>(shown[i].size())), shown[i])
+        << s.dump();
+  }
+}
+
 TEST(GroupListScreenTest, NothingNewAsksToQuitAndShowsTheFirstEntry) {
   for (const char* answer : {"y", "n"}) {
     FixtureSite site("gl_nonew");

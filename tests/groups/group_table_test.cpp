@@ -134,6 +134,7 @@ TEST(GroupTableTest, WalkAgreesWithLookupsOneByOne) {
     std::string alias = i % 7 == 0 ? "alias." + std::to_string(i) : "";
     groups.push_back(group_spec(name, i, alias));
     groups.back().deleted = i % 11 == 0;
+    groups.back().read = i % 3 == 0 ? "200" : "";
     names.push_back(name);
     names.push_back(dos::lower_ascii(name));
     if (i % 5 == 0)
@@ -143,23 +144,43 @@ TEST(GroupTableTest, WalkAgreesWithLookupsOneByOne) {
     if (i % 25 == 0)
       names.push_back("nothere." + std::to_string(i));
   }
+  // Names in the table twice: the later copy is live where the first one
+  // is deleted, which the lookup must find past the deleted one.
+  for (int i = 0; i < 1007; i += 17) {
+    groups.push_back(group_spec(groups[static_cast<std::size_t>(i)].name, 5000 + i));
+  }
   std::srand(16);
   for (std::size_t i = names.size() - 1; i > 0; --i)
     std::swap(names[i], names[static_cast<std::size_t>(std::rand()) % (i + 1)]);
   ASSERT_NO_FATAL_FAILURE(site.open_table(groups));
 
   GroupTable& table = group_table();
+  tptest::ReaderStateGuard state;
+  reader().user.accessLevel = 100;
   std::vector<long> walked;
   table.find_groups(names, walked);
   ASSERT_EQ(walked.size(), names.size());
+  // The list's own lookup reads each record once, in file order.
+  std::vector<std::string_view> views(names.begin(), names.end());
+  std::vector<GroupTable::Found> looked;
+  table.look_up(views, looked);
+  ASSERT_EQ(looked.size(), names.size());
   int found = 0;
   int byAlias = 0;
+  int pastDeleted = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
     long alone = table.find_group(names[i], false) == 0 ? table.recno() : 0;
     EXPECT_EQ(walked[i], alone) << names[i];
+    EXPECT_EQ(looked[i].recno, alone) << names[i];
+    if (alone != 0) {
+      EXPECT_EQ(looked[i].high, table.number(table.fHighNum)) << names[i];
+      EXPECT_EQ(looked[i].mayRead, table.may_read() == 1) << names[i];
+    }
     found += alone != 0;
     byAlias += alone != 0 && table.found_by_alias();
+    pastDeleted += alone > 1007;
   }
+  EXPECT_GT(pastDeleted, 0);
   // The walk itself stood in for the seeks here; keys out of order it refuses.
   table.select_name_index();
   std::vector<long> recnos;

@@ -73,6 +73,38 @@ TEST(JoinFileTest, ListLoaderStopsAtMaxCount) {
   EXPECT_EQ(JoinFile::read_entries(10, entries), -1);
 }
 
+// Lines are taken in place from the read buffer; those that cross its end
+// or are longer than it come out whole all the same.
+TEST(JoinFileTest, ListLoaderLinesAcrossTheReadBuffer) {
+  GroupsSite site("join_buffer");
+  std::string file;
+  std::vector<JoinEntry> expected;
+  for (int i = 0; i < 700; ++i) {
+    std::string name =
+        "g." + std::string(static_cast<std::size_t>(i % 61), 'x') + std::to_string(i);
+    if (i == 300)
+      file += "#" + std::string(9000, 'c') + "\r\n";
+    if (i == 400) {
+      // A name, then blanks far beyond the buffer, then its mark.
+      file += name + std::string(5000, ' ') + "77\r\n";
+      expected.push_back({name.substr(0, 64), 77});
+      continue;
+    }
+    file += name + " " + std::to_string(i) + "\r\n";
+    expected.push_back({name.substr(0, 64), i});
+  }
+  file += "g.last 5";
+  expected.push_back({"g.last", 5});
+  site.write_join(file);
+  std::vector<JoinEntry> entries;
+  ASSERT_EQ(JoinFile::read_entries(1007, entries), 0);
+  ASSERT_EQ(entries.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(entries[i].name, expected[i].name) << i;
+    EXPECT_EQ(entries[i].mark, expected[i].mark) << i;
+  }
+}
+
 TEST(JoinFileTest, CurrentGroupLookup) {
   struct Case {
     std::string file;

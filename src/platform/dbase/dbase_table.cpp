@@ -170,35 +170,33 @@ int Table::seek(std::string_view key) {
 
 int Table::seek_all(const std::vector<std::string_view>& keys, std::string_view suffix,
                     std::vector<long>& recnos) {
-  recnos.assign(keys.size(), 0);
-  NdxIndex* idx = impl_->index();
-  if (!is_open() || idx == nullptr || idx->check_order() != 0)
+  if (match_all(keys, suffix, recnos) != 0)
     return -1;
-  const auto length = static_cast<std::size_t>(idx->key_length());
-  int r = idx->first();
   std::string want;
-  std::string previous;
-  for (std::size_t i = 0; i < keys.size() && r >= 0; ++i) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (recnos[i] == 0 || impl_->dbf.record_live(recnos[i]))
+      continue;
+    // A deleted record: seek() goes on to the entries after it.
     want.assign(keys[i]);
     want += suffix;
-    if (want.size() > length)
-      want.resize(length);
-    if (want < previous)
-      r = -1;
-    previous.assign(want);
-    // As seek(): the first entry not below the key, then on to a live record.
-    while (r == 0 && idx->current_key().substr(0, want.size()) < want) r = idx->next();
-    while (r == 0 && !impl_->dbf.record_live(idx->current_recno())) r = idx->next();
-    if (r == 0 && idx->current_key().substr(0, want.size()) == want)
-      recnos[i] = idx->current_recno();
+    recnos[i] = seek(want) == 0 ? impl_->recno : 0;
   }
   impl_->unset();
-  idx->unset();
-  if (r < 0) {
-    recnos.assign(keys.size(), 0);
-    return -1;
-  }
+  if (NdxIndex* idx = impl_->index())
+    idx->unset();
   return 0;
+}
+
+int Table::match_all(const std::vector<std::string_view>& keys, std::string_view suffix,
+                     std::vector<long>& recnos) {
+  recnos.assign(keys.size(), 0);
+  NdxIndex* idx = impl_->index();
+  if (!is_open() || idx == nullptr)
+    return -1;
+  int r = idx->match_sorted(keys, suffix, recnos);
+  impl_->unset();
+  idx->unset();
+  return r == 0 ? 0 : -1;
 }
 
 int Table::first() {

@@ -56,6 +56,12 @@ class Table {
   // one by one. No record is current afterwards.
   int seek_all(const std::vector<std::string_view>& keys, std::string_view suffix,
                std::vector<long>& recnos);
+  // As seek_all(), reading no record: where the entry seek() of a key stops
+  // at first matches, its record number, live or not. When go() to it
+  // succeeds, seek() of that key finds just that record; when it fails,
+  // only seek() itself tells. Same results otherwise.
+  int match_all(const std::vector<std::string_view>& keys, std::string_view suffix,
+                std::vector<long>& recnos);
   // Index order when an index is selected, record order otherwise.
   // 0, or -1 on error (an empty table leaves eof() true). Before the first
   // positioning there is no current record and eof() is true.

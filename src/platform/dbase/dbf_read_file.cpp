@@ -113,4 +113,16 @@ bool ReadFile::readable(long offset, long n) const {
   return true;
 }
 
+const unsigned char* ReadFile::peek(long offset, long n) const {
+  if (fd_ < 0 || offset < 0 || n <= 0 || offset > size_ || n > size_ - offset)
+    return nullptr;
+  long inChunk = offset % kChunk;
+  if (inChunk + n > kChunk)
+    return nullptr;
+  const Chunk* c = chunk(offset / kChunk);
+  if (!c || inChunk + n > c->size)
+    return nullptr;
+  return reinterpret_cast<const unsigned char*>(c->data.get() + inChunk);
+}
+
 }  // namespace dbase

@@ -27,6 +27,10 @@ class ReadFile {
   bool read_at(long offset, void* buf, long n) const;
   // Whether read_at of the same bytes would succeed, without copying them.
   bool readable(long offset, long n) const;
+  // The n bytes at offset in place when they lie in one chunk, valid until
+  // the next read of this file; nullptr when read_at must copy them (or
+  // would fail).
+  const unsigned char* peek(long offset, long n) const;
 
  private:
   // A bounded pool of chunks read since the open, the least recently used

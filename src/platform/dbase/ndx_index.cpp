@@ -82,23 +82,28 @@ const unsigned char* NdxIndex::entry(const Frame& f, int slot) const {
   return f.data.data() + kEntriesStart + slot * entryLength_;
 }
 
-// Reads a block into `f` and checks its entry count and child pointers.
-int NdxIndex::load_block(uint32_t block, Frame& f) const {
-  f.block = block;
-  if (!file_.read_at(static_cast<long>(block) * kBlock, f.data.data(), kBlock))
+// Checks a block's entry count and child pointers.
+int NdxIndex::check_entries(const unsigned char* data, int& count, bool& leaf) const {
+  count = get_u16(data);
+  if (kEntriesStart + count * entryLength_ + 4 > kBlock)
     return -1;
-  f.count = get_u16(f.data.data());
-  if (kEntriesStart + f.count * entryLength_ + 4 > kBlock)
-    return -1;
-  f.leaf = child(f, 0) == 0;
-  if (!f.leaf) {
-    for (int i = 0; i <= f.count; ++i) {
-      uint32_t c = child(f, i);
+  leaf = get_u32(data + kEntriesStart) == 0;
+  if (!leaf) {
+    for (int i = 0; i <= count; ++i) {
+      uint32_t c = get_u32(data + kEntriesStart + i * entryLength_);
       if (c == 0 || c >= blocks_)
         return -1;
     }
   }
   return 0;
+}
+
+// Reads a block into `f` and checks its entry count and child pointers.
+int NdxIndex::load_block(uint32_t block, Frame& f) const {
+  f.block = block;
+  if (!file_.read_at(static_cast<long>(block) * kBlock, f.data.data(), kBlock))
+    return -1;
+  return check_entries(f.data.data(), f.count, f.leaf);
 }
 
 // Reads a block, checks it and puts it on the stack with the slot at its
@@ -168,6 +173,122 @@ int NdxIndex::check_node(uint32_t block, std::size_t depth, std::string& last, S
     if (span.low.empty())
       span.low = sub.low;
     span.high = sub.high;
+  }
+  return 0;
+}
+
+// The state of one match_sorted walk.
+struct NdxIndex::Match {
+  const std::vector<std::string_view>& keys;
+  std::string_view suffix;
+  std::vector<long>& recnos;
+  std::size_t length = 0;
+  std::size_t next = 0;  // the first key not yet placed
+  bool haveLast = false;
+  unsigned char last[kMaxKeyLength];
+
+  // An index key over the length of key i: below, equal to or above it.
+  int compare(const unsigned char* entryKey, std::size_t i) const {
+    std::string_view key = keys[i];
+    std::size_t want = std::min(key.size() + suffix.size(), length);
+    std::size_t own = std::min(key.size(), want);
+    if (int c = std::memcmp(entryKey, key.data(), own); c != 0)
+      return c;
+    return std::memcmp(entryKey + own, suffix.data(), want - own);
+  }
+
+  // Leaf keys and separators must ascend in the walk's order.
+  bool ascends(const unsigned char* key) {
+    if (haveLast && std::memcmp(key, last, length) < 0)
+      return false;
+    std::memcpy(last, key, length);
+    haveLast = true;
+    return true;
+  }
+
+  // Each key not yet placed that this entry is not below stops here.
+  void place(const unsigned char* entryKey, long recno) {
+    for (; next < keys.size(); ++next) {
+      int c = compare(entryKey, next);
+      if (c < 0)
+        return;
+      if (c == 0)
+        recnos[next] = recno;
+    }
+  }
+};
+
+int NdxIndex::match_sorted(const std::vector<std::string_view>& keys, std::string_view suffix,
+                           std::vector<long>& recnos) {
+  recnos.assign(keys.size(), 0);
+  if (!is_open() || keyType_ != 0)
+    return -1;
+  restart_walk(true);
+  Match m{keys, suffix, recnos};
+  m.length = static_cast<std::size_t>(keyLength_);
+  // The keys themselves in order, as each would be sought.
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    std::string_view a = keys[i - 1], b = keys[i];
+    std::size_t la = std::min(a.size() + suffix.size(), m.length);
+    std::size_t lb = std::min(b.size() + suffix.size(), m.length);
+    std::size_t common = std::min({a.size(), b.size(), la, lb});
+    int c = std::memcmp(a.data(), b.data(), common);
+    if (c == 0) {
+      // Past the shorter name the suffix takes part.
+      std::string wa(a.substr(0, std::min(a.size(), la)));
+      wa.append(suffix.substr(0, la - wa.size()));
+      std::string wb(b.substr(0, std::min(b.size(), lb)));
+      wb.append(suffix.substr(0, lb - wb.size()));
+      c = wa.compare(wb);
+    }
+    if (c > 0) {
+      recnos.assign(keys.size(), 0);
+      return 1;
+    }
+  }
+  int r = match_node(root_, 0, m);
+  forget_visits();
+  if (r != 0)
+    recnos.assign(keys.size(), 0);
+  return r;
+}
+
+int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
+  if (block == 0 || block >= blocks_ || depth >= kMaxDepth || !visit(block))
+    return -1;
+  const long offset = static_cast<long>(block) * kBlock;
+  std::array<unsigned char, kBlock> copy;
+  const unsigned char* data = file_.peek(offset, kBlock);
+  if (data == nullptr) {
+    if (!file_.read_at(offset, copy.data(), kBlock))
+      return -1;
+    data = copy.data();
+  }
+  int count = 0;
+  bool leaf = true;
+  if (check_entries(data, count, leaf) != 0)
+    return -1;
+  if (leaf) {
+    // In place: nothing else is read until the leaf is done.
+    for (int slot = 0; slot < count; ++slot) {
+      const unsigned char* e = data + kEntriesStart + slot * entryLength_;
+      if (!m.ascends(e + 8))
+        return 1;
+      m.place(e + 8, static_cast<long>(get_u32(e + 4)));
+    }
+    return 0;
+  }
+  // The children's reads may reuse the chunk the block lies in.
+  if (data != copy.data()) {
+    std::memcpy(copy.data(), data, kBlock);
+    data = copy.data();
+  }
+  for (int i = 0; i <= count; ++i) {
+    const unsigned char* e = data + kEntriesStart + i * entryLength_;
+    if (int r = match_node(get_u32(e), depth + 1, m); r != 0)
+      return r;
+    if (i < count && !m.ascends(e + 8))
+      return 1;
   }
   return 0;
 }

@@ -46,6 +46,15 @@ class NdxIndex {
   // ascend and every separator lies between the keys of the subtrees to its
   // left and right; 1 when not; -1 when a block is damaged.
   int check_order();
+  // For keys (each followed by `suffix`, cut to the key length) in ascending
+  // order, the record number of the entry seek() of each stops at, when that
+  // entry's key begins with it, else 0; whether that record is live is left
+  // to the caller. One in-order walk, which also checks what check_order()
+  // checks: 0 done; 1 when the walk cannot stand in for the seeks (keys out
+  // of order, leaf keys and separators not ascending in the walk's order);
+  // -1 when a block is damaged. The cursor is unset afterwards.
+  int match_sorted(const std::vector<std::string_view>& keys, std::string_view suffix,
+                   std::vector<long>& recnos);
 
   bool positioned() const { return !stack_.empty(); }
   void unset() { stack_.clear(); }
@@ -69,6 +78,9 @@ class NdxIndex {
     std::string low, high;
   };
   int check_node(uint32_t block, std::size_t depth, std::string& last, Span& span);
+  struct Match;
+  int match_node(uint32_t block, std::size_t depth, Match& m);
+  int check_entries(const unsigned char* data, int& count, bool& leaf) const;
   int settle_forward();
   int settle_backward();
   void restart_walk(bool forward);

@@ -12,26 +12,13 @@ namespace {
 
 int lastHighlight = 0;
 
-int longest_item(const std::vector<MenuItem>& items, int known) {
-  size_t longest = 0;
-  if (known >= 0) {
-    longest = static_cast<size_t>(known);
-  } else {
-    for (const MenuItem& item : items) {
-      if (item.text)
-        longest = std::max(longest, item.text().size());
-    }
-  }
-  return static_cast<int>(std::min<size_t>(longest, kCols - 4));
-}
-
 struct Rect {
   int top, left, bottom, right;
 };
 
-Rect menu_rect(int row, int col, const std::vector<MenuItem>& items, int longestText) {
-  int width = longest_item(items, longestText) + 4;
-  int height = static_cast<int>(items.size()) + 2;
+Rect menu_rect(int row, int col, int count, int longest) {
+  int width = std::min(longest, kCols - 4) + 4;
+  int height = count + 2;
   // Keep at least one item row on the screen.
   int top = std::clamp(row, 0, kRows - 3);
   int left = std::max(0, col);
@@ -52,9 +39,36 @@ void set_last_highlight(int index) {
 
 Menu::Menu(int row, int col, std::vector<MenuItem> items, MenuOptions options)
     : items_(std::move(items)), options_(options), window_(0, 0, 2, 4) {
-  Rect r = menu_rect(row, col, items_, options_.longestText);
+  place(row, col);
+}
+
+Menu::Menu(int row, int col, int count, std::function<std::string(int)> textOf, int valueBase,
+           MenuOptions options)
+    : textOf_(std::move(textOf)),
+      count_(textOf_ ? std::max(0, count) : 0),
+      valueBase_(valueBase),
+      options_(options),
+      window_(0, 0, 2, 4) {
+  place(row, col);
+}
+
+void Menu::place(int row, int col) {
+  int longest = options_.longestText;
+  if (longest < 0) {
+    std::size_t widest = 0;
+    for (int i = 0; i < size(); ++i) widest = std::max(widest, text_of(i).size());
+    longest = static_cast<int>(std::min<std::size_t>(widest, kCols - 4));
+  }
+  Rect r = menu_rect(row, col, size(), longest);
   window_.move_to(r.top, r.left, r.bottom, r.right);
   window_.set_text_attr(options_.textAttr);
+}
+
+std::string Menu::text_of(int i) const {
+  if (textOf_)
+    return textOf_(i);
+  const MenuItem& item = items_[static_cast<std::size_t>(i)];
+  return item.text ? item.text() : std::string();
 }
 
 int Menu::visible_rows() const {
@@ -62,7 +76,7 @@ int Menu::visible_rows() const {
 }
 
 void Menu::set_highlight(int index) {
-  if (items_.empty()) {
+  if (size() == 0) {
     highlight_ = 0;
     return;
   }
@@ -85,7 +99,7 @@ void Menu::redraw() {
     int i = topIndex_ + r;
     if (i >= size())
       break;
-    std::string line = " " + (items_[i].text ? items_[i].text() : std::string()) + " ";
+    std::string line = " " + text_of(i) + " ";
     line.resize(std::max(0, width), ' ');
     window_.write(r, 0, line, i == highlight_ ? options_.highlightAttr : options_.textAttr);
   }
@@ -102,10 +116,10 @@ MenuResult Menu::run() {
     if (key == kEnter || (options_.firstCharSelect && key > 0 && key < 256)) {
       int chosen = -1;
       if (key == kEnter) {
-        chosen = items_.empty() ? -1 : highlight_;
+        chosen = size() == 0 ? -1 : highlight_;
       } else {
         for (int i = 0; i < size(); ++i) {
-          std::string text = items_[i].text ? items_[i].text() : std::string();
+          std::string text = text_of(i);
           if (!text.empty() && static_cast<unsigned char>(text[0]) == key) {
             chosen = i;
             break;
@@ -115,7 +129,9 @@ MenuResult Menu::run() {
       if (chosen >= 0) {
         set_highlight(chosen);
         redraw();
-        const MenuItem& item = items_[chosen];
+        if (textOf_)
+          return {true, valueBase_ + chosen, key};
+        const MenuItem& item = items_[static_cast<std::size_t>(chosen)];
         if (!item.action || item.action(item.value))
           return {true, item.value, key};
         // The action may have covered or taken down the menu.

@@ -49,13 +49,18 @@ class Menu {
   // is never below row 24 (the rest scrolls); one that would pass the right
   // edge moves left until it fits.
   Menu(int row, int col, std::vector<MenuItem> items, MenuOptions options = {});
+  // A menu of `count` items without actions, item i showing textOf(i) at
+  // every display and giving the value valueBase + i: a long list without
+  // an item of its own per entry.
+  Menu(int row, int col, int count, std::function<std::string(int)> textOf, int valueBase,
+       MenuOptions options = {});
 
   void set_title(std::string_view title, unsigned char attr) { window_.set_title(title, attr); }
   void set_border(const Border& border, unsigned char attr) { window_.set_border(border, attr); }
 
   void set_highlight(int index);
   int highlight() const { return highlight_; }
-  int size() const { return static_cast<int>(items_.size()); }
+  int size() const { return textOf_ ? count_ : static_cast<int>(items_.size()); }
   int visible_rows() const;
 
   // Shows the window when hidden and runs until an item is chosen or a leave
@@ -69,7 +74,13 @@ class Menu {
   Window& window() { return window_; }
 
  private:
+  void place(int row, int col);
+  std::string text_of(int i) const;
+
   std::vector<MenuItem> items_;
+  std::function<std::string(int)> textOf_;
+  int count_ = 0;
+  int valueBase_ = 0;
   MenuOptions options_;
   Window window_;
   int highlight_ = 0;
