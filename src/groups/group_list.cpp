@@ -149,6 +149,8 @@ int GroupList::load() {
   // Each joined name straight into its slot, its length and mark beside.
   std::vector<std::string_view> names;
   std::vector<int32_t> marks;
+  names.reserve(static_cast<std::size_t>(capacity_));
+  marks.reserve(static_cast<std::size_t>(capacity_));
   auto take = [this, &names, &marks](std::string_view name, int32_t mark) {
     int i = static_cast<int>(names.size());
     set_entry(i, name);

@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr long kEntriesPerDescent = 5;
+// A seek descends through every level and copies its blocks; the walk
+// passes an entry with a compare or two, and stops after the last name.
+constexpr long kEntriesPerDescent = 20;
 
 [[noreturn]] void fail(const char* message) {
   MessageBox::show(message);
@@ -145,42 +147,60 @@ void GroupTable::take_current(Found& found) {
 
 void GroupTable::look_up(const std::vector<std::string_view>& names, std::vector<Found>& found) {
   found.assign(names.size(), Found());
-  // A descent costs about what walking a few entries costs: a few names
+  // A descent costs about what walking twenty entries costs: a few names
   // are sought one by one.
   bool walk = static_cast<long>(names.size()) * kEntriesPerDescent >= table_.record_count();
+  // The names in byte order, which is the order of the seek keys (each name
+  // and a blank) unless a name holds a control character; the walk refuses
+  // keys out of order. A join file is mostly kept in order already.
   std::vector<uint32_t> order;
+  std::vector<std::string_view> sorted;
   std::vector<long> candidates;
-  if (walk) {
-    // In byte order, which is the order of the seek keys (each name and a
-    // blank) unless a name holds a control character; the walk refuses
-    // keys out of order.
+  if (walk && !std::is_sorted(names.begin(), names.end())) {
     order.resize(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) order[i] = static_cast<uint32_t>(i);
-    auto byBytes = [&names](uint32_t a, uint32_t b) { return names[a] < names[b]; };
-    // A join file is mostly kept in order already.
-    if (!std::is_sorted(order.begin(), order.end(), byBytes))
-      std::stable_sort(order.begin(), order.end(), byBytes);
-    std::vector<std::string_view> sorted;
+    std::stable_sort(order.begin(), order.end(),
+                     [&names](uint32_t a, uint32_t b) { return names[a] < names[b]; });
     sorted.reserve(names.size());
     for (uint32_t i : order) sorted.push_back(names[i]);
-    select_name_index();
-    walk = table_.match_all(sorted, " ", candidates) == 0;
   }
   if (walk) {
-    // Each record read once, in file order: pairs of record and name.
-    std::vector<std::pair<long, uint32_t>> visits;
-    visits.reserve(names.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-      if (candidates[k] != 0)
-        visits.emplace_back(candidates[k], order[k]);
+    select_name_index();
+    walk = table_.match_all(order.empty() ? names : sorted, " ", candidates) == 0;
+  }
+  if (walk) {
+    auto name_of = [&order](std::size_t k) { return order.empty() ? k : order[k]; };
+    // Each record read once, in file order; the table is mostly in name
+    // order too, so the walk's order is mostly file order already.
+    long previous = 0;
+    bool ascending = true;
+    for (long recno : candidates) {
+      if (recno != 0) {
+        ascending = ascending && recno >= previous;
+        previous = recno;
+      }
     }
-    if (!std::is_sorted(visits.begin(), visits.end()))
+    std::vector<std::pair<long, uint32_t>> visits;
+    if (!ascending) {
+      visits.reserve(names.size());
+      for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (candidates[k] != 0)
+          visits.emplace_back(candidates[k], static_cast<uint32_t>(name_of(k)));
+      }
       std::sort(visits.begin(), visits.end());
-    for (const auto& [recno, i] : visits) {
-      // A record that cannot be made current (deleted meanwhile, say) is
-      // left to the lookup of its own, which knows what comes after it.
-      if (table_.go(recno) == 0)
-        take_current(found[i]);
+    }
+    // A record that cannot be made current (deleted meanwhile, say) is left
+    // to the lookup of its own, which knows what comes after it.
+    if (ascending) {
+      for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (candidates[k] != 0 && table_.go(candidates[k]) == 0)
+          take_current(found[name_of(k)]);
+      }
+    } else {
+      for (const auto& [recno, i] : visits) {
+        if (table_.go(recno) == 0)
+          take_current(found[i]);
+      }
     }
   }
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -8,7 +8,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dbase/chunk_pool.h"
+
 namespace dbase {
+namespace {
+
+constexpr long kChunk = ChunkPool::kChunk;
+
+}  // namespace
 
 ReadFile::~ReadFile() {
   close();
@@ -28,57 +35,27 @@ int ReadFile::open(const std::string& hostPath) {
   }
   fd_ = fd;
   size_ = static_cast<long>(st.st_size);
+  id_ = chunk_pool().new_file();
   return 0;
 }
 
 void ReadFile::close() {
   if (fd_ >= 0)
     ::close(fd_);
+  if (id_ != 0)
+    chunk_pool().drop(id_);
   fd_ = -1;
   size_ = 0;
-  chunks_.clear();
+  id_ = 0;
+  hint_ = SIZE_MAX;
 }
 
-const ReadFile::Chunk* ReadFile::chunk(long index) const {
-  ++clock_;
-  if (last_ < chunks_.size() && chunks_[last_].index == index) {
-    chunks_[last_].used = clock_;
-    return &chunks_[last_];
-  }
-  std::size_t victim = 0;
-  for (std::size_t i = 0; i < chunks_.size(); ++i) {
-    if (chunks_[i].index == index) {
-      chunks_[i].used = clock_;
-      last_ = i;
-      return &chunks_[i];
-    }
-    if (chunks_[i].used < chunks_[victim].used)
-      victim = i;
-  }
-  if (chunks_.size() < kMaxChunks) {
-    victim = chunks_.size();
-    chunks_.emplace_back();
-    chunks_.back().data.reset(new char[kChunk]);
-  }
-  Chunk& c = chunks_[victim];
-  // Marked empty until it is whole, so that a failed read leaves no half chunk.
-  c.index = -1;
-  long offset = index * kChunk;
-  long n = size_ - offset < kChunk ? size_ - offset : kChunk;
-  long done = 0;
-  while (done < n) {
-    ssize_t got = ::pread(fd_, c.data.get() + done, static_cast<size_t>(n - done), offset + done);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return nullptr;
-    done += got;
-  }
-  c.index = index;
-  c.size = n;
-  c.used = clock_;
-  last_ = victim;
-  return &c;
+const char* ReadFile::chunk(long index, long& size) const {
+  const ChunkPool::Chunk* c = chunk_pool().get(id_, fd_, size_, index, hint_);
+  if (!c)
+    return nullptr;
+  size = c->size;
+  return c->data.get();
 }
 
 bool ReadFile::read_at(long offset, void* buf, long n) const {
@@ -88,14 +65,15 @@ bool ReadFile::read_at(long offset, void* buf, long n) const {
   long done = 0;
   while (done < n) {
     long at = offset + done;
-    const Chunk* c = chunk(at / kChunk);
+    long size = 0;
+    const char* c = chunk(at / kChunk, size);
     long inChunk = at % kChunk;
-    if (!c || inChunk >= c->size)
+    if (!c || inChunk >= size)
       return false;
-    long take = c->size - inChunk;
+    long take = size - inChunk;
     if (take > n - done)
       take = n - done;
-    std::memcpy(out + done, c->data.get() + inChunk, static_cast<std::size_t>(take));
+    std::memcpy(out + done, c + inChunk, static_cast<std::size_t>(take));
     done += take;
   }
   return true;
@@ -106,8 +84,9 @@ bool ReadFile::readable(long offset, long n) const {
     return false;
   // Every chunk the bytes lie in, as read_at would read them.
   for (long at = offset; at < offset + n; at = (at / kChunk + 1) * kChunk) {
-    const Chunk* c = chunk(at / kChunk);
-    if (!c || at % kChunk >= c->size)
+    long size = 0;
+    const char* c = chunk(at / kChunk, size);
+    if (!c || at % kChunk >= size)
       return false;
   }
   return true;
@@ -119,10 +98,11 @@ const unsigned char* ReadFile::peek(long offset, long n) const {
   long inChunk = offset % kChunk;
   if (inChunk + n > kChunk)
     return nullptr;
-  const Chunk* c = chunk(offset / kChunk);
-  if (!c || inChunk + n > c->size)
+  long size = 0;
+  const char* c = chunk(offset / kChunk, size);
+  if (!c || inChunk + n > size)
     return nullptr;
-  return reinterpret_cast<const unsigned char*>(c->data.get() + inChunk);
+  return reinterpret_cast<const unsigned char*>(c + inChunk);
 }
 
 }  // namespace dbase

@@ -2,10 +2,9 @@
 // readers never write, since the BBS changes those files while we run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace dbase {
 
@@ -28,29 +27,17 @@ class ReadFile {
   // Whether read_at of the same bytes would succeed, without copying them.
   bool readable(long offset, long n) const;
   // The n bytes at offset in place when they lie in one chunk, valid until
-  // the next read of this file; nullptr when read_at must copy them (or
-  // would fail).
+  // the next read of any table or index file; nullptr when read_at must
+  // copy them (or would fail).
   const unsigned char* peek(long offset, long n) const;
 
  private:
-  // A bounded pool of chunks read since the open, the least recently used
-  // one reused first: loading the group list seeks over a thousand names
-  // through the same upper index blocks, which so stay in memory.
-  static constexpr long kChunk = 8192;
-  static constexpr std::size_t kMaxChunks = 8;
-  struct Chunk {
-    long index = -1;
-    long size = 0;
-    uint64_t used = 0;
-    std::unique_ptr<char[]> data;
-  };
-  const Chunk* chunk(long index) const;
+  const char* chunk(long index, long& size) const;
 
   int fd_ = -1;
   long size_ = 0;
-  mutable std::vector<Chunk> chunks_;
-  mutable uint64_t clock_ = 0;
-  mutable std::size_t last_ = 0;  // the chunk of the last read
+  uint64_t id_ = 0;  // this open's number in the shared chunk pool
+  mutable std::size_t hint_ = SIZE_MAX;
 };
 
 }  // namespace dbase

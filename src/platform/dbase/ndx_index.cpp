@@ -10,6 +10,8 @@ namespace dbase {
 namespace {
 
 constexpr int kEntriesStart = 4;
+// A match walk that has placed every key stops.
+constexpr int kAllPlaced = 2;
 
 }  // namespace
 
@@ -127,56 +129,6 @@ int NdxIndex::push(uint32_t block, bool atEnd) {
   return 0;
 }
 
-int NdxIndex::check_order() {
-  if (!is_open() || keyType_ != 0)
-    return -1;
-  restart_walk(true);
-  std::string last;
-  Span span;
-  int r = check_node(root_, 0, last, span);
-  forget_visits();
-  return r;
-}
-
-int NdxIndex::check_node(uint32_t block, std::size_t depth, std::string& last, Span& span) {
-  if (block == 0 || block >= blocks_ || depth >= kMaxDepth || !visit(block))
-    return -1;
-  Frame f;
-  if (load_block(block, f) != 0)
-    return -1;
-  const auto length = static_cast<std::size_t>(keyLength_);
-  auto key = [&](int slot) {
-    return std::string_view(reinterpret_cast<const char*>(entry(f, slot) + 8), length);
-  };
-  span = Span();
-  if (f.leaf) {
-    for (int slot = 0; slot < f.count; ++slot) {
-      if (!last.empty() && key(slot) < last)
-        return 1;
-      last.assign(key(slot));
-      if (slot == 0)
-        span.low = last;
-    }
-    span.high = last.empty() || f.count == 0 ? std::string() : last;
-    return 0;
-  }
-  for (int i = 0; i <= f.count; ++i) {
-    Span sub;
-    int r = check_node(child(f, i), depth + 1, last, sub);
-    if (r != 0)
-      return r;
-    if (sub.low.empty())
-      continue;
-    if ((i < f.count && std::string_view(sub.high) > key(i)) ||
-        (i > 0 && std::string_view(sub.low) < key(i - 1)))
-      return 1;
-    if (span.low.empty())
-      span.low = sub.low;
-    span.high = sub.high;
-  }
-  return 0;
-}
-
 // The state of one match_sorted walk.
 struct NdxIndex::Match {
   const std::vector<std::string_view>& keys;
@@ -246,8 +198,10 @@ int NdxIndex::match_sorted(const std::vector<std::string_view>& keys, std::strin
       return 1;
     }
   }
-  int r = match_node(root_, 0, m);
+  int r = keys.empty() ? 0 : match_node(root_, 0, m);
   forget_visits();
+  if (r == kAllPlaced)
+    r = 0;
   if (r != 0)
     recnos.assign(keys.size(), 0);
   return r;
@@ -275,6 +229,8 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
       if (!m.ascends(e + 8))
         return 1;
       m.place(e + 8, static_cast<long>(get_u32(e + 4)));
+      if (m.next == m.keys.size())
+        return kAllPlaced;
     }
     return 0;
   }
@@ -285,10 +241,15 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
   }
   for (int i = 0; i <= count; ++i) {
     const unsigned char* e = data + kEntriesStart + i * entryLength_;
-    if (int r = match_node(get_u32(e), depth + 1, m); r != 0)
+    int r = match_node(get_u32(e), depth + 1, m);
+    if (r != 0 && r != kAllPlaced)
       return r;
+    // Once every key is placed the rest of the index plays no part, but for
+    // the separator above each placed entry, which the seeks pass.
     if (i < count && !m.ascends(e + 8))
       return 1;
+    if (r == kAllPlaced)
+      return r;
   }
   return 0;
 }

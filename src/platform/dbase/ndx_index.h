@@ -42,17 +42,15 @@ class NdxIndex {
   // first and then the whole index: 0, 1 when absent, -1 damage.
   int find_record(std::string_view key, long recno);
 
-  // Whether an in-order walk finds what the seeks find: 0 when the leaf keys
-  // ascend and every separator lies between the keys of the subtrees to its
-  // left and right; 1 when not; -1 when a block is damaged.
-  int check_order();
   // For keys (each followed by `suffix`, cut to the key length) in ascending
   // order, the record number of the entry seek() of each stops at, when that
   // entry's key begins with it, else 0; whether that record is live is left
-  // to the caller. One in-order walk, which also checks what check_order()
-  // checks: 0 done; 1 when the walk cannot stand in for the seeks (keys out
-  // of order, leaf keys and separators not ascending in the walk's order);
-  // -1 when a block is damaged. The cursor is unset afterwards.
+  // to the caller. One in-order walk up to the entry of the last key, which
+  // checks on its way that it finds what the seeks find: the leaf keys and
+  // the separators ascend in the walk's order, so that every separator lies
+  // between the keys of the subtrees to its left and right. 0 done; 1 when
+  // the walk cannot stand in for the seeks (keys or index out of order); -1
+  // when a block is damaged. The cursor is unset afterwards.
   int match_sorted(const std::vector<std::string_view>& keys, std::string_view suffix,
                    std::vector<long>& recnos);
 
@@ -73,11 +71,6 @@ class NdxIndex {
 
   int load_block(uint32_t block, Frame& f) const;
   int push(uint32_t block, bool atEnd);
-  // The keys of a subtree: the lowest and highest, empty when it has none.
-  struct Span {
-    std::string low, high;
-  };
-  int check_node(uint32_t block, std::size_t depth, std::string& last, Span& span);
   struct Match;
   int match_node(uint32_t block, std::size_t depth, Match& m);
   int check_entries(const unsigned char* data, int& count, bool& leaf) const;

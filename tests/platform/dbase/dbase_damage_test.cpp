@@ -226,15 +226,18 @@ TEST_P(Damage, RefusedOrReported) {
   EXPECT_EQ(table.seek(c.seekKey), c.seekResult);
 
   // The one walk that stands in for a seek per key finds what each seek
-  // finds, or refuses.
+  // finds, or refuses: over every key, and over a few that let it stop
+  // before the damage of some cases.
   std::vector<std::string> names;
   for (int i = 0; i <= kGroups; ++i) names.push_back(name_of(i));
-  std::vector<std::string_view> keys(names.begin(), names.end());
-  std::vector<long> recnos;
-  if (table.seek_all(keys, " ", recnos) == 0) {
-    for (size_t i = 0; i < keys.size(); ++i) {
-      long alone = table.seek(names[i] + " ") == 0 ? table.recno() : 0;
-      EXPECT_EQ(recnos[i], alone) << keys[i];
+  for (size_t count : {names.size(), size_t{2}, size_t{7}}) {
+    std::vector<std::string_view> keys(names.begin(), names.begin() + static_cast<long>(count));
+    std::vector<long> recnos;
+    if (table.seek_all(keys, " ", recnos) == 0) {
+      for (size_t i = 0; i < keys.size(); ++i) {
+        long alone = table.seek(names[i] + " ") == 0 ? table.recno() : 0;
+        EXPECT_EQ(recnos[i], alone) << keys[i] << " of " << count;
+      }
     }
   }
 }

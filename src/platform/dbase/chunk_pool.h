@@ -1,0 +1,44 @@
+// The read buffers of all open table and index files: a few chunks, the
+// least recently used one reused first, so that loading the group list
+// touches the same few buffers whichever file it reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace dbase {
+
+class ChunkPool {
+ public:
+  static constexpr long kChunk = 8192;
+  // Enough for the upper index levels of a seek to stay while a walk or the
+  // records pass through the rest.
+  static constexpr std::size_t kSlots = 4;
+
+  struct Chunk {
+    uint64_t file = 0;  // 0: holds nothing
+    long index = -1;
+    long size = 0;
+    uint64_t used = 0;
+    std::unique_ptr<char[]> data;
+  };
+
+  // A number for an open file that no other open ever gets.
+  uint64_t new_file();
+  // Chunk `index` of `file` (fd, with `fileSize` bytes seen at its open),
+  // read when not held; nullptr when the read fails. `hint` is where the
+  // caller found its last chunk, tried first and updated.
+  const Chunk* get(uint64_t file, int fd, long fileSize, long index, std::size_t& hint);
+  // Forgets the chunks of a closed file.
+  void drop(uint64_t file);
+
+ private:
+  Chunk slots_[kSlots];
+  uint64_t clock_ = 0;
+  uint64_t files_ = 0;
+};
+
+ChunkPool& chunk_pool();
+
+}  // namespace dbase
