@@ -80,7 +80,8 @@ bool GroupList::is_dead(const std::string& entry) {
   return entry.starts_with("####");
 }
 
-void GroupList::classify(int i, std::size_t length, int32_t mark, const GroupTable::Found& found) {
+uint8_t GroupList::classify(int i, std::size_t length, int32_t mark,
+                            const GroupTable::Found& found) {
   char* slot = slots_.data() + i * kSlotSize;
   int32_t high = 0;
   bool missing = found.recno == 0;
@@ -104,13 +105,14 @@ void GroupList::classify(int i, std::size_t length, int32_t mark, const GroupTab
     // The suffix must fit the 64 characters of the slot.
     std::size_t at = std::min<std::size_t>(length, kEntryLength - 2);
     std::memcpy(slot + at, " *", 3);
+    length = at + 2;
   }
+  return static_cast<uint8_t>(length);
 }
 
-void GroupList::sort_entries() {
-  auto text = [this](int i) {
-    const char* slot = slots_.data() + i * kSlotSize;
-    return std::string_view(slot, strnlen(slot, kEntryLength));
+void GroupList::sort_entries(const std::vector<uint8_t>& lengths) {
+  auto text = [this, &lengths](int i) {
+    return std::string_view(slots_.data() + i * kSlotSize, lengths[static_cast<std::size_t>(i)]);
   };
   auto byText = [&text](int a, int b) { return folded_compare(text(a), text(b)) < 0; };
   std::vector<int> order(static_cast<std::size_t>(count));
@@ -177,8 +179,9 @@ int GroupList::load() {
 
   std::vector<GroupTable::Found> found;
   group_table().look_up(names, found);
+  std::vector<uint8_t> lengths(names.size());
   for (std::size_t i = 0; i < names.size(); ++i)
-    classify(static_cast<int>(i), names[i].size(), marks[i], found[i]);
+    lengths[i] = classify(static_cast<int>(i), names[i].size(), marks[i], found[i]);
 
   if (names.empty()) {
     MessageBox::show("!!! SORRY NO GROUPS FOR YOU !!!");
@@ -186,7 +189,7 @@ int GroupList::load() {
   }
 
   count = static_cast<int>(names.size());
-  sort_entries();
+  sort_entries(lengths);
 
   if (dos::free_memory() < static_cast<long>(count) * 150) {
     MessageBox::show("!!! OUT OF MEMORY, YOU CAN'T GET ALL GROUPS !!!");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "groups/group_table.h"
 #include "platform/dos/dos_file.h"
@@ -49,9 +50,11 @@ class GroupList {
   // Turns slot i, holding a joined name of `length` characters, into its
   // list text: its case says whether it has new articles, " *" that it is
   // not in the table.
-  void classify(int i, std::size_t length, int32_t mark, const GroupTable::Found& found);
-  // The first count slots in case-insensitive order, moved in place.
-  void sort_entries();
+  // Gives the text's length.
+  uint8_t classify(int i, std::size_t length, int32_t mark, const GroupTable::Found& found);
+  // The first count slots, their texts `lengths` long, in case-insensitive
+  // order, moved in place.
+  void sort_entries(const std::vector<uint8_t>& lengths);
   int open_entry(int i);
 
   dos::TrackedBuffer slots_;

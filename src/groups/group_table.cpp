@@ -180,27 +180,22 @@ void GroupTable::look_up(const std::vector<std::string_view>& names, std::vector
         previous = recno;
       }
     }
-    std::vector<std::pair<long, uint32_t>> visits;
-    if (!ascending) {
+    // A record that cannot be made current (deleted meanwhile, say) is left
+    // to the lookup of its own, which knows what comes after it.
+    if (ascending) {
+      table_.visit(candidates, [&](std::size_t k) { take_current(found[name_of(k)]); });
+    } else {
+      std::vector<std::pair<long, uint32_t>> visits;
       visits.reserve(names.size());
       for (std::size_t k = 0; k < candidates.size(); ++k) {
         if (candidates[k] != 0)
           visits.emplace_back(candidates[k], static_cast<uint32_t>(name_of(k)));
       }
       std::sort(visits.begin(), visits.end());
-    }
-    // A record that cannot be made current (deleted meanwhile, say) is left
-    // to the lookup of its own, which knows what comes after it.
-    if (ascending) {
-      for (std::size_t k = 0; k < candidates.size(); ++k) {
-        if (candidates[k] != 0 && table_.go(candidates[k]) == 0)
-          take_current(found[name_of(k)]);
-      }
-    } else {
-      for (const auto& [recno, i] : visits) {
-        if (table_.go(recno) == 0)
-          take_current(found[i]);
-      }
+      std::vector<long> recnos;
+      recnos.reserve(visits.size());
+      for (const auto& visit : visits) recnos.push_back(visit.first);
+      table_.visit(recnos, [&](std::size_t k) { take_current(found[visits[k].second]); });
     }
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -255,7 +250,11 @@ std::string_view GroupTable::trimmed(int field, int n) {
 }
 
 int32_t GroupTable::number(int field) {
-  return static_cast<int32_t>(parse_long(table_.view(field)));
+  // Numeric fields are blank-padded on the left: passed over here at a
+  // step each.
+  std::string_view value = table_.view(field);
+  std::size_t blanks = value.find_first_not_of(' ');
+  return static_cast<int32_t>(parse_long(value.substr(std::min(blanks, value.size()))));
 }
 
 void GroupTable::select_name_index() {

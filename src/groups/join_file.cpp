@@ -3,6 +3,7 @@
 #include "groups/join_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 
@@ -20,6 +21,13 @@ namespace {
 
 constexpr const char* kNoJoinFile = "!!! NO JOIN FILE IN USER DIRECTORY !!!";
 constexpr const char* kNoJoinNew = "!!! CAN'T CREATE JOIN.NEW IN USER DIRECTORY !!!";
+
+// The bytes that end a joined group's name.
+constexpr std::array<bool, 256> kNameEnd = [] {
+  std::array<bool, 256> ends{};
+  ends[' '] = ends['\t'] = ends['\n'] = ends['\0'] = true;
+  return ends;
+}();
 
 bool is_separator(char c) {
   return c == ' ' || c == '\n' || c == '\t';
@@ -159,9 +167,7 @@ int JoinFile::read_entries(int maxCount,
     // One pass: the name ends at a blank, tab, line feed or NUL (a NUL ends
     // the stored text); the mark is the first digits after a blank or tab.
     std::size_t end = 0;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\n' &&
-           line[end] != '\0')
-      ++end;
+    while (end < line.size() && !kNameEnd[static_cast<unsigned char>(line[end])]) ++end;
     // A line that starts with a separator names no group.
     if (end == 0)
       continue;

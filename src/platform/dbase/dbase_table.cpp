@@ -5,6 +5,7 @@
 #include "platform/dbase/dbase_table.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/dbase/dbf_file.h"
@@ -28,6 +29,9 @@ struct Table::Impl {
   long recno = 0;
   std::string record;
   std::string spare;
+  // The current record's bytes: `record`, or during visit() the record in
+  // place in the read buffer.
+  std::string_view current;
   bool atEof = true;
   // Whether the selected index's cursor sits on the current record.
   bool located = false;
@@ -39,6 +43,7 @@ struct Table::Impl {
   void unset() {
     recno = 0;
     record.clear();
+    current = {};
     atEof = true;
     located = false;
   }
@@ -50,6 +55,7 @@ struct Table::Impl {
     if (dbf.read_record(rec, spare) != 0 || spare.empty() || spare[0] == '*')
       return false;
     record.swap(spare);
+    current = record;
     recno = rec;
     atEof = false;
     return true;
@@ -74,7 +80,7 @@ struct Table::Impl {
     const DbfField* f = dbf.field_at(dbf.field(idx.expression()));
     if (f == nullptr || idx.key_type() != 0)
       return {};
-    std::string key = record.substr(static_cast<size_t>(f->offset), static_cast<size_t>(f->length));
+    std::string key(current.substr(static_cast<size_t>(f->offset), static_cast<size_t>(f->length)));
     key.resize(static_cast<size_t>(idx.key_length()), ' ');
     return key;
   }
@@ -151,7 +157,7 @@ std::string_view Table::view(int field) const {
   if (f == nullptr || impl_->atEof || impl_->recno == 0)
     return {};
   size_t len = std::min(static_cast<size_t>(f->length), kMaxText);
-  return std::string_view(impl_->record).substr(static_cast<size_t>(f->offset), len);
+  return impl_->current.substr(static_cast<size_t>(f->offset), len);
 }
 
 int Table::seek(std::string_view key) {
@@ -256,6 +262,31 @@ int Table::go(long recno) {
     return -1;
   impl_->located = false;
   return 0;
+}
+
+void Table::visit(const std::vector<long>& recnos, const std::function<void(std::size_t)>& fn) {
+  Impl& t = *impl_;
+  if (is_open()) {
+    for (std::size_t k = 0; k < recnos.size(); ++k) {
+      if (recnos[k] == 0)
+        continue;
+      // In place where the record lies in one read buffer, else copied; a
+      // record that go() would refuse is passed over.
+      std::string_view bytes = t.dbf.peek_record(recnos[k]);
+      if (!bytes.empty()) {
+        if (bytes[0] == '*')
+          continue;
+        t.current = bytes;
+        t.recno = recnos[k];
+        t.atEof = false;
+      } else if (!t.load(recnos[k])) {
+        continue;
+      }
+      t.located = false;
+      fn(k);
+    }
+  }
+  t.unset();
 }
 
 long Table::record_count() const {

@@ -4,6 +4,8 @@
 // index ends the seek or walk with -1 instead of being followed.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +78,11 @@ class Table {
   // 0, or -1 when the record does not exist or is marked deleted (the
   // position is then unchanged). The index order continues from it.
   int go(long recno);
+  // For each non-zero record number in turn whose record go() would make
+  // current, makes it current and calls fn with its place in recnos. The
+  // record may be read in place: fn reads its fields and nothing else of
+  // the table layer. No record is current afterwards.
+  void visit(const std::vector<long>& recnos, const std::function<void(std::size_t k)>& fn);
   // Records present: the header's count or what the file holds, if fewer.
   long record_count() const;
   // Nothing to release on this host; kept for the reader's exit order.

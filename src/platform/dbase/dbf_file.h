@@ -37,6 +37,10 @@ class DbfFile {
   // Reads record recno (from 1) into buf, deletion flag first. 0, or -1 when
   // it does not exist or cannot be read.
   int read_record(long recno, std::string& buf) const;
+  // Record recno in place when it lies in one read buffer, valid until the
+  // next read of a table or index file; empty when read_record must copy
+  // it (or would fail).
+  std::string_view peek_record(long recno) const;
   // Whether read_record would give a live record (one not marked deleted),
   // reading only what decides it: its deletion mark, and whether the rest
   // of it can be read.

@@ -286,6 +286,18 @@ TEST(DeletedRecords, PassedOverEverywhere) {
   ASSERT_EQ(table.go(3), 0);
   EXPECT_EQ(table.go(1), -1);
   EXPECT_EQ(table.recno(), 3);  // unchanged
+
+  // A visit passes over what go() refuses and leaves no record current.
+  std::vector<size_t> visited;
+  std::vector<std::string> names;
+  table.visit({1, 3, 0, 4, 5, 9}, [&](size_t k) {
+    visited.push_back(k);
+    names.push_back(table.text(0).substr(0, 7));
+  });
+  EXPECT_EQ(visited, (std::vector<size_t>{1, 3}));
+  EXPECT_EQ(names, (std::vector<std::string>{"a.three", "a.two  "}));
+  EXPECT_TRUE(table.eof());
+  EXPECT_EQ(table.recno(), 0);
 }
 
 // Random bytes overwritten anywhere in the table or the index: whatever the
