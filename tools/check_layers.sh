@@ -30,6 +30,7 @@ layer_of() {
 private_part() {
   case "$1" in
     platform/dbase/dbf_bytes.h | platform/dbase/dbf_file.h | platform/dbase/dbf_read_file.h | \
+      platform/dbase/chunk_pool.h | \
       platform/dbase/ndx_index.h) echo dbase ;;
     platform/terminal/terminal_internal.h | platform/terminal/terminal_ncurses.h | \
       platform/terminal/terminal_ansi.h | platform/terminal/terminal_backend.h | \

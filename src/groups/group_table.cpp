@@ -11,6 +11,7 @@
 #include "frame/message_box.h"
 #include "frame/reader.h"
 #include "frame/text_utils.h"
+#include "groups/blank_runs.h"
 
 namespace {
 
@@ -243,18 +244,14 @@ std::string GroupTable::text(int field, int n) {
 
 std::string_view GroupTable::trimmed(int field, int n) {
   // What text(field, n) gives, without the copy.
-  std::string_view value =
-      table_.view(field).substr(0, static_cast<std::size_t>(std::max(n, 1) - 1));
-  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
-  return value;
+  return without_trailing_blanks(
+      table_.view(field).substr(0, static_cast<std::size_t>(std::max(n, 1) - 1)));
 }
 
 int32_t GroupTable::number(int field) {
-  // Numeric fields are blank-padded on the left: passed over here at a
-  // step each.
+  // Numeric fields are blank-padded on the left.
   std::string_view value = table_.view(field);
-  std::size_t blanks = value.find_first_not_of(' ');
-  return static_cast<int32_t>(parse_long(value.substr(std::min(blanks, value.size()))));
+  return static_cast<int32_t>(parse_long(value.substr(leading_blanks(value))));
 }
 
 void GroupTable::select_name_index() {

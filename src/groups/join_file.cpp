@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
@@ -28,6 +29,26 @@ constexpr std::array<bool, 256> kNameEnd = [] {
   ends[' '] = ends['\t'] = ends['\n'] = ends['\0'] = true;
   return ends;
 }();
+
+// Where a joined group's name ends: eight bytes a step while none of them
+// is a blank, tab, line feed or NUL.
+std::size_t name_end(std::string_view line) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  // The lowest flagged byte is the first zero byte of x.
+  auto zero_bytes = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, line.data() + i, sizeof x);
+    uint64_t ends = zero_bytes(x ^ (kOnes * ' ')) | zero_bytes(x ^ (kOnes * '\t')) |
+                    zero_bytes(x ^ (kOnes * '\n')) | zero_bytes(x);
+    if (ends != 0)
+      return i + static_cast<std::size_t>(__builtin_ctzll(ends)) / 8;
+  }
+  while (i < line.size() && !kNameEnd[static_cast<unsigned char>(line[i])]) ++i;
+  return i;
+}
 
 bool is_separator(char c) {
   return c == ' ' || c == '\n' || c == '\t';
@@ -166,8 +187,7 @@ int JoinFile::read_entries(int maxCount,
       continue;
     // One pass: the name ends at a blank, tab, line feed or NUL (a NUL ends
     // the stored text); the mark is the first digits after a blank or tab.
-    std::size_t end = 0;
-    while (end < line.size() && !kNameEnd[static_cast<unsigned char>(line[end])]) ++end;
+    std::size_t end = name_end(line);
     // A line that starts with a separator names no group.
     if (end == 0)
       continue;

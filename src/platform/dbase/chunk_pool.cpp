@@ -1,6 +1,7 @@
 // The shared chunk buffers of the table and index readers.
 #include "platform/dbase/chunk_pool.h"
 
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,7 +24,7 @@ const ChunkPool::Chunk* ChunkPool::get(uint64_t file, int fd, long fileSize, lon
     slots_[hint].used = clock_;
     return &slots_[hint];
   }
-  std::size_t victim = 0;
+  bool follows = false;
   for (std::size_t i = 0; i < kSlots; ++i) {
     Chunk& c = slots_[i];
     if (c.file == file && c.index == index) {
@@ -31,33 +32,89 @@ const ChunkPool::Chunk* ChunkPool::get(uint64_t file, int fd, long fileSize, lon
       hint = i;
       return &c;
     }
-    if (c.used < slots_[victim].used)
-      victim = i;
+    follows = follows || (c.file == file && c.index == index - 1);
   }
-  Chunk& c = slots_[victim];
-  if (!c.data)
-    c.data.reset(new char[kChunk]);
-  // Marked empty until it is whole, so that a failed read leaves no half chunk.
-  c.file = 0;
-  c.index = -1;
-  c.used = 0;
-  long offset = index * kChunk;
-  long n = fileSize - offset < kChunk ? fileSize - offset : kChunk;
+  // Reading on from the chunk before: the next ones too, in one call, into
+  // all but the most recently used slot.
+  long chunks = (fileSize + kChunk - 1) / kChunk;
+  std::size_t run = 1;
+  if (follows) {
+    while (run < kSlots - 1 && index + static_cast<long>(run) < chunks &&
+           !holds(file, index + static_cast<long>(run)))
+      ++run;
+  }
+  std::size_t victims[kSlots];
+  for (std::size_t k = 0; k < run; ++k) victims[k] = least_used(victims, k);
+  if (read_run(fd, fileSize, index, victims, run) != 0)
+    return nullptr;
+  for (std::size_t k = 0; k < run; ++k) {
+    Chunk& c = slots_[victims[k]];
+    c.file = file;
+    c.used = clock_;
+  }
+  hint = victims[0];
+  return &slots_[victims[0]];
+}
+
+bool ChunkPool::holds(uint64_t file, long index) const {
+  for (const Chunk& c : slots_) {
+    if (c.file == file && c.index == index)
+      return true;
+  }
+  return false;
+}
+
+std::size_t ChunkPool::least_used(const std::size_t* taken, std::size_t n) const {
+  std::size_t best = kSlots;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    bool free = true;
+    for (std::size_t k = 0; k < n; ++k) free = free && taken[k] != i;
+    if (free && (best == kSlots || slots_[i].used < slots_[best].used))
+      best = i;
+  }
+  return best;
+}
+
+int ChunkPool::read_run(int fd, long fileSize, long index, const std::size_t* victims,
+                        std::size_t run) {
+  iovec parts[kSlots];
+  long total = 0;
+  for (std::size_t k = 0; k < run; ++k) {
+    Chunk& c = slots_[victims[k]];
+    if (!c.data)
+      c.data.reset(new char[kChunk]);
+    // Marked empty until it is whole, so that a failed read leaves no half
+    // chunk.
+    c.file = 0;
+    c.index = -1;
+    c.used = 0;
+    long offset = (index + static_cast<long>(k)) * kChunk;
+    c.size = fileSize - offset < kChunk ? fileSize - offset : kChunk;
+    parts[k] = {c.data.get(), static_cast<size_t>(c.size)};
+    total += c.size;
+  }
   long done = 0;
-  while (done < n) {
-    ssize_t got = ::pread(fd, c.data.get() + done, static_cast<size_t>(n - done), offset + done);
+  std::size_t first = 0;
+  while (done < total) {
+    ssize_t got = ::preadv(fd, parts + first, static_cast<int>(run - first), index * kChunk + done);
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)
-      return nullptr;
+      return -1;
     done += got;
+    // Past the parts filled whole; the rest of a part read short.
+    auto left = static_cast<size_t>(got);
+    while (first < run && left >= parts[first].iov_len) {
+      left -= parts[first].iov_len;
+      ++first;
+    }
+    if (first < run) {
+      parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
+      parts[first].iov_len -= left;
+    }
   }
-  c.file = file;
-  c.index = index;
-  c.size = n;
-  c.used = clock_;
-  hint = victim;
-  return &c;
+  for (std::size_t k = 0; k < run; ++k) slots_[victims[k]].index = index + static_cast<long>(k);
+  return 0;
 }
 
 void ChunkPool::drop(uint64_t file) {

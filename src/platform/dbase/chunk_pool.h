@@ -27,13 +27,20 @@ class ChunkPool {
   // A number for an open file that no other open ever gets.
   uint64_t new_file();
   // Chunk `index` of `file` (fd, with `fileSize` bytes seen at its open),
-  // read when not held; nullptr when the read fails. `hint` is where the
+  // read when not held, with the chunks after it when the one before it is
+  // held (a walk or records in file order); nullptr when the read fails. `hint` is where the
   // caller found its last chunk, tried first and updated.
   const Chunk* get(uint64_t file, int fd, long fileSize, long index, std::size_t& hint);
   // Forgets the chunks of a closed file.
   void drop(uint64_t file);
 
  private:
+  bool holds(uint64_t file, long index) const;
+  // The least recently used slot not among the first n taken.
+  std::size_t least_used(const std::size_t* taken, std::size_t n) const;
+  // Reads chunks index.. into the `run` slots named, 0 or -1.
+  int read_run(int fd, long fileSize, long index, const std::size_t* victims, std::size_t run);
+
   Chunk slots_[kSlots];
   uint64_t clock_ = 0;
   uint64_t files_ = 0;

@@ -1,0 +1,73 @@
+// Positioned reads through the shared chunk buffers: whatever the order of
+// the reads, across files and reopens, every byte is the file's own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dbase/chunk_pool.h"
+#include "platform/dbase/dbf_read_file.h"
+#include "support/run_reader.h"
+
+namespace {
+
+constexpr long kChunk = dbase::ChunkPool::kChunk;
+
+std::string pattern(long size, int seed) {
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  for (long i = 0; i < size; ++i)
+    bytes[static_cast<std::size_t>(i)] = static_cast<char>((i * 7 + seed * 13 + i / 251) & 0xFF);
+  return bytes;
+}
+
+void expect_bytes(const dbase::ReadFile& file, const std::string& want, long at, long n) {
+  std::string got(static_cast<std::size_t>(n), '\0');
+  ASSERT_TRUE(file.read_at(at, got.data(), n)) << at << " " << n;
+  ASSERT_EQ(got, want.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n)))
+      << at << " " << n;
+}
+
+TEST(ReadFileTest, ReadsAheadAndSharesBuffersWithoutMixingFiles) {
+  std::string dir = tptest::make_scratch_dir("read_file_pool");
+  // Sizes that end inside a chunk, so that the read-ahead meets the end.
+  const long sizes[] = {9 * kChunk + 1234, 3 * kChunk + 77};
+  std::string a = pattern(sizes[0], 1), b = pattern(sizes[1], 2);
+  tptest::write_file(dir + "/a", a);
+  tptest::write_file(dir + "/b", b);
+  dbase::ReadFile fa, fb;
+  ASSERT_EQ(fa.open(dir + "/a"), 0);
+  ASSERT_EQ(fb.open(dir + "/b"), 0);
+
+  // In file order, records that straddle chunks, both files in turn.
+  for (long at = 0; at + 937 <= sizes[0]; at += 937) {
+    expect_bytes(fa, a, at, 937);
+    if (at + 937 <= sizes[1])
+      expect_bytes(fb, b, at, 937);
+  }
+  // Backwards, jumping, and in place.
+  uint32_t seed = 5;
+  for (int i = 0; i < 400; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    long at = static_cast<long>(seed >> 8) % (sizes[0] - 600);
+    expect_bytes(fa, a, at, 1 + static_cast<long>(seed % 599));
+    const unsigned char* p = fa.peek(at, 512);
+    if (p != nullptr)
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), 512), a.substr(at, 512)) << at;
+    else
+      EXPECT_GT(at % kChunk + 512, kChunk) << at;  // only across a chunk's end
+  }
+  expect_bytes(fa, a, sizes[0] - 1, 1);
+  std::string past(2, '\0');
+  EXPECT_FALSE(fa.read_at(sizes[0] - 1, past.data(), 2));
+  EXPECT_EQ(fa.peek(sizes[0] - 10, 11), nullptr);
+
+  // The file changed and opened again: nothing of the old bytes is kept.
+  fa.close();
+  std::string c = pattern(sizes[0], 3);
+  tptest::write_file(dir + "/a", c);
+  ASSERT_EQ(fa.open(dir + "/a"), 0);
+  for (long at = 0; at + 4000 <= sizes[0]; at += 4000) expect_bytes(fa, c, at, 4000);
+  expect_bytes(fb, b, 0, sizes[1]);
+}
+
+}  // namespace
