@@ -115,11 +115,13 @@ void GroupList::sort_entries(const std::vector<uint8_t>& lengths) {
     return std::string_view(slots_.data() + i * kSlotSize, lengths[static_cast<std::size_t>(i)]);
   };
   auto byText = [&text](int a, int b) { return folded_compare(text(a), text(b)) < 0; };
-  std::vector<int> order(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
   // Already in order, a stable sort would leave it as it is.
-  if (std::is_sorted(order.begin(), order.end(), byText))
+  int i = 1;
+  while (i < count && !byText(i, i - 1)) ++i;
+  if (i >= count)
     return;
+  std::vector<int> order(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) order[static_cast<std::size_t>(k)] = k;
   std::stable_sort(order.begin(), order.end(), byText);
   // Slot k takes the text of slot order[k]: each cycle of the permutation
   // moved round through one spare slot.

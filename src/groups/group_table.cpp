@@ -3,6 +3,7 @@
 #include "groups/group_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -63,10 +64,15 @@ void GroupTable::close() {
 }
 
 void GroupTable::bind_fields() {
+  for (Place& place : places_) place = Place();
   auto bind = [this](const char* name, const char* message) {
     int handle = table_.field(name);
     if (handle < 0)
       fail(message);
+    std::size_t offset = 0, length = 0;
+    if (handle < kPlaces && table_.field_place(handle, offset, length) && offset <= UINT16_MAX &&
+        length <= UINT16_MAX)
+      places_[handle] = {static_cast<uint16_t>(offset), static_cast<uint16_t>(length), true};
     return handle;
   };
   char name[16];
@@ -141,7 +147,8 @@ void GroupTable::find_groups(const std::vector<std::string>& names, std::vector<
 }
 
 void GroupTable::take_current(Found& found) {
-  found.recno = table_.recno();
+  // Record numbers of a dBASE table are 32-bit.
+  found.recno = static_cast<int32_t>(table_.recno());
   found.high = number(fHighNum);
   found.mayRead = may_read() == 1;
 }
@@ -211,10 +218,13 @@ void GroupTable::look_up(const std::vector<std::string_view>& names, std::vector
 
 int GroupTable::rights(int levelField) {
   const UserIdentity& user = reader().user;
-  if (!trimmed(fGroup[1], 10).empty()) {
+  // Every field of the rule from the one current record.
+  std::string_view record = table_.record();
+  auto field = [this, record](int f) { return cut(record, f, 9); };
+  if (!field(fGroup[1]).empty()) {
     bool admitted = false;
     for (int i = 1; i <= 8 && !admitted; ++i) {
-      std::string_view group = trimmed(fGroup[i], 10);
+      std::string_view group = field(fGroup[i]);
       if (!group.empty() && static_cast<int32_t>(parse_long(group)) == user.userGroup) {
         admitted = true;
       }
@@ -222,7 +232,7 @@ int GroupTable::rights(int levelField) {
     if (!admitted)
       return -1;
   }
-  std::string_view level = trimmed(levelField, 10);
+  std::string_view level = field(levelField);
   if (level.empty())
     return 1;
   return static_cast<int32_t>(parse_long(level)) <= user.accessLevel ? 1 : -1;
@@ -242,15 +252,36 @@ std::string GroupTable::text(int field, int n) {
   return value;
 }
 
+std::string_view GroupTable::field_view(int field) const {
+  if (field < 0 || field >= kPlaces || !places_[field].known)
+    return table_.view(field);
+  std::string_view record = table_.record();
+  if (record.empty())
+    return {};
+  return record.substr(places_[field].offset, places_[field].length);
+}
+
+std::string_view GroupTable::cut(std::string_view record, int field, std::size_t n) const {
+  std::string_view value;
+  if (field >= 0 && field < kPlaces && places_[field].known) {
+    const Place& p = places_[field];
+    if (record.size() >= static_cast<std::size_t>(p.offset) + p.length)
+      value = std::string_view(record.data() + p.offset, std::min<std::size_t>(p.length, n));
+  } else {
+    value = table_.view(field).substr(0, n);
+  }
+  return without_trailing_blanks(value);
+}
+
 std::string_view GroupTable::trimmed(int field, int n) {
   // What text(field, n) gives, without the copy.
   return without_trailing_blanks(
-      table_.view(field).substr(0, static_cast<std::size_t>(std::max(n, 1) - 1)));
+      field_view(field).substr(0, static_cast<std::size_t>(std::max(n, 1) - 1)));
 }
 
 int32_t GroupTable::number(int field) {
   // Numeric fields are blank-padded on the left.
-  std::string_view value = table_.view(field);
+  std::string_view value = field_view(field);
   return static_cast<int32_t>(parse_long(value.substr(leading_blanks(value))));
 }
 

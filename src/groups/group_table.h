@@ -34,7 +34,7 @@ class GroupTable {
   // What loading the list needs of a group: found or not, and when found
   // its HIGH_NUM and whether the caller may read it.
   struct Found {
-    long recno = 0;  // 0: neither index holds it
+    int32_t recno = 0;  // 0: neither index holds it
     int32_t high = 0;
     bool mayRead = false;
   };
@@ -74,6 +74,18 @@ class GroupTable {
   int rights(int levelField);
   void take_current(Found& found);
   std::string_view trimmed(int field, int n);
+  // view(field) of the current record, through the places taken at binding.
+  std::string_view field_view(int field) const;
+  // The field of `record` (the current one) as trimmed(field, n + 1) gives it.
+  std::string_view cut(std::string_view record, int field, std::size_t n) const;
+
+  // Where the bound fields lie in a record, by handle.
+  struct Place {
+    uint16_t offset = 0, length = 0;
+    bool known = false;
+  };
+  static constexpr int kPlaces = 128;
+  Place places_[kPlaces];
 
   dbase::Table table_;
   int nameIndex_ = -1;

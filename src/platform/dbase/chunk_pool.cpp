@@ -17,13 +17,8 @@ uint64_t ChunkPool::new_file() {
   return ++files_;
 }
 
-const ChunkPool::Chunk* ChunkPool::get(uint64_t file, int fd, long fileSize, long index,
-                                       std::size_t& hint) {
-  ++clock_;
-  if (hint < kSlots && slots_[hint].file == file && slots_[hint].index == index) {
-    slots_[hint].used = clock_;
-    return &slots_[hint];
-  }
+const ChunkPool::Chunk* ChunkPool::find_or_read(uint64_t file, int fd, long fileSize, long index,
+                                                std::size_t& hint) {
   bool follows = false;
   for (std::size_t i = 0; i < kSlots; ++i) {
     Chunk& c = slots_[i];

@@ -30,11 +30,19 @@ class ChunkPool {
   // read when not held, with the chunks after it when the one before it is
   // held (a walk or records in file order); nullptr when the read fails. `hint` is where the
   // caller found its last chunk, tried first and updated.
-  const Chunk* get(uint64_t file, int fd, long fileSize, long index, std::size_t& hint);
+  const Chunk* get(uint64_t file, int fd, long fileSize, long index, std::size_t& hint) {
+    ++clock_;
+    if (hint < kSlots && slots_[hint].file == file && slots_[hint].index == index) {
+      slots_[hint].used = clock_;
+      return &slots_[hint];
+    }
+    return find_or_read(file, fd, fileSize, index, hint);
+  }
   // Forgets the chunks of a closed file.
   void drop(uint64_t file);
 
  private:
+  const Chunk* find_or_read(uint64_t file, int fd, long fileSize, long index, std::size_t& hint);
   bool holds(uint64_t file, long index) const;
   // The least recently used slot not among the first n taken.
   std::size_t least_used(const std::size_t* taken, std::size_t n) const;

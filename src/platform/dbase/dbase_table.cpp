@@ -160,6 +160,21 @@ std::string_view Table::view(int field) const {
   return impl_->current.substr(static_cast<size_t>(f->offset), len);
 }
 
+std::string_view Table::record() const {
+  if (impl_->atEof || impl_->recno == 0)
+    return {};
+  return impl_->current;
+}
+
+bool Table::field_place(int field, std::size_t& offset, std::size_t& length) const {
+  const DbfField* f = impl_->dbf.field_at(field);
+  if (f == nullptr)
+    return false;
+  offset = static_cast<size_t>(f->offset);
+  length = std::min(static_cast<size_t>(f->length), kMaxText);
+  return true;
+}
+
 int Table::seek(std::string_view key) {
   NdxIndex* idx = impl_->index();
   if (!is_open() || idx == nullptr || idx->key_type() != 0)

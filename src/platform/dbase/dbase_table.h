@@ -44,6 +44,11 @@ class Table {
   std::string text(int field) const;
   // The same characters in place, valid until the current record changes.
   std::string_view view(int field) const;
+  // The current record's bytes, deletion flag first, in place as view();
+  // empty without a current record.
+  std::string_view record() const;
+  // Where view(field) lies within record(): false for an unknown handle.
+  bool field_place(int field, std::size_t& offset, std::size_t& length) const;
 
   // Seeks a character key through the selected index, comparing over the
   // key's own length (cut to the index's key length): 0 found (positioned on

@@ -13,6 +13,26 @@ constexpr int kEntriesStart = 4;
 // A match walk that has placed every key stops.
 constexpr int kAllPlaced = 2;
 
+// memcmp's order, eight bytes a step: keys share long beginnings.
+int compare_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) {
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+      return x < y ? -1 : 1;
+    }
+  }
+  for (; i < n; ++i) {
+    if (a[i] != b[i])
+      return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int NdxIndex::open(const std::string& hostPath) {
@@ -136,26 +156,36 @@ struct NdxIndex::Match {
   std::vector<long>& recnos;
   std::size_t length = 0;
   std::size_t next = 0;  // the first key not yet placed
-  bool haveLast = false;
-  unsigned char last[kMaxKeyLength];
+  // The key met last: in a block being walked, or copied into `kept` when
+  // the walk leaves the block (its read buffer or copy may be reused).
+  const unsigned char* last = nullptr;
+  unsigned char kept[kMaxKeyLength];
 
   // An index key over the length of key i: below, equal to or above it.
   int compare(const unsigned char* entryKey, std::size_t i) const {
     std::string_view key = keys[i];
     std::size_t want = std::min(key.size() + suffix.size(), length);
     std::size_t own = std::min(key.size(), want);
-    if (int c = std::memcmp(entryKey, key.data(), own); c != 0)
+    if (int c = compare_bytes(entryKey, reinterpret_cast<const unsigned char*>(key.data()), own);
+        c != 0)
       return c;
-    return std::memcmp(entryKey + own, suffix.data(), want - own);
+    return compare_bytes(entryKey + own, reinterpret_cast<const unsigned char*>(suffix.data()),
+                         want - own);
   }
 
   // Leaf keys and separators must ascend in the walk's order.
   bool ascends(const unsigned char* key) {
-    if (haveLast && std::memcmp(key, last, length) < 0)
+    if (last != nullptr && compare_bytes(key, last, length) < 0)
       return false;
-    std::memcpy(last, key, length);
-    haveLast = true;
+    last = key;
     return true;
+  }
+
+  void keep_last() {
+    if (last != nullptr && last != kept) {
+      std::memcpy(kept, last, length);
+      last = kept;
+    }
   }
 
   // Each key not yet placed that this entry is not below stops here.
@@ -229,9 +259,12 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
       if (!m.ascends(e + 8))
         return 1;
       m.place(e + 8, static_cast<long>(get_u32(e + 4)));
-      if (m.next == m.keys.size())
+      if (m.next == m.keys.size()) {
+        m.keep_last();
         return kAllPlaced;
+      }
     }
+    m.keep_last();
     return 0;
   }
   // The children's reads may reuse the chunk the block lies in.
@@ -248,9 +281,12 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
     // the separator above each placed entry, which the seeks pass.
     if (i < count && !m.ascends(e + 8))
       return 1;
-    if (r == kAllPlaced)
+    if (r == kAllPlaced) {
+      m.keep_last();
       return r;
+    }
   }
+  m.keep_last();
   return 0;
 }
 
