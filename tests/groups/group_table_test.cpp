@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -181,6 +182,18 @@ TEST(GroupTableTest, WalkAgreesWithLookupsOneByOne) {
     pastDeleted += alone > 1007;
   }
   EXPECT_GT(pastDeleted, 0);
+  // A few names, in order: the walk that stops after the last of them, and
+  // fewer still, sought one by one, find the same.
+  std::vector<std::string> few(names.begin(), names.end());
+  std::sort(few.begin(), few.end());
+  for (std::size_t count : {std::size_t{60}, std::size_t{9}}) {
+    std::vector<std::string_view> part(few.begin(), few.begin() + static_cast<long>(count));
+    table.look_up(part, looked);
+    for (std::size_t i = 0; i < count; ++i) {
+      long alone = table.find_group(few[i], false) == 0 ? table.recno() : 0;
+      EXPECT_EQ(looked[i].recno, alone) << few[i] << " of " << count;
+    }
+  }
   // The walk itself stood in for the seeks here; keys out of order it refuses.
   table.select_name_index();
   std::vector<long> recnos;
