@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -79,14 +79,19 @@ void GroupTable::bind_fields() {
   fGrpName = bind("GRP_NAME", "!!!!! GRP_NAME REF. OPEN ERROR !!!!!");
   fHighNum = bind("HIGH_NUM", "!!!!! HIGH_NUM REF. OPEN ERROR !!!!!");
   fAlias = bind("ALIAS", "!!!!! ALIAS REF. OPEN ERROR !!!!!");
+  // "ASK%1d" and "GROUP%1d" for 1 to 8.
   for (int i = 1; i <= 8; ++i) {
-    std::snprintf(name, sizeof name, "ASK%1d", i);
+    std::memcpy(name, "ASK", 3);
+    name[3] = static_cast<char>('0' + i);
+    name[4] = '\0';
     fAsk[i] = bind(name, "!!!!! ASK REF. OPEN ERROR !!!!!");
   }
   fDir = bind("DIR", "!!!!! DIR REF. OPEN ERROR !!!!!");
   fDist = bind("DIST", "!!!!! DIST REF. OPEN ERROR !!!!!");
   for (int i = 1; i <= 8; ++i) {
-    std::snprintf(name, sizeof name, "GROUP%1d", i);
+    std::memcpy(name, "GROUP", 5);
+    name[5] = static_cast<char>('0' + i);
+    name[6] = '\0';
     fGroup[i] = bind(name, "!!!!! GROUP REF. OPEN ERROR !!!!!");
   }
   fMod = bind("MOD", "!!!!! MOD REF. OPEN ERROR !!!!!");
