@@ -9,8 +9,10 @@
 namespace dbase {
 
 ChunkPool& chunk_pool() {
-  static ChunkPool pool;
-  return pool;
+  // Never destroyed: tables closed by static destructors still drop their
+  // chunks here.
+  static ChunkPool* pool = new ChunkPool;
+  return *pool;
 }
 
 uint64_t ChunkPool::new_file() {
@@ -38,9 +40,11 @@ const ChunkPool::Chunk* ChunkPool::find_or_read(uint64_t file, int fd, long file
            !holds(file, index + static_cast<long>(run)))
       ++run;
   }
-  std::size_t victims[kSlots];
+  std::size_t victims[kSlots] = {};
   for (std::size_t k = 0; k < run; ++k) victims[k] = least_used(victims, k);
-  if (read_run(fd, fileSize, index, victims, run) != 0)
+  // The chunks read whole; those after a short read stay empty.
+  run = read_run(fd, fileSize, index, victims, run);
+  if (run == 0)
     return nullptr;
   for (std::size_t k = 0; k < run; ++k) {
     Chunk& c = slots_[victims[k]];
@@ -70,8 +74,8 @@ std::size_t ChunkPool::least_used(const std::size_t* taken, std::size_t n) const
   return best;
 }
 
-int ChunkPool::read_run(int fd, long fileSize, long index, const std::size_t* victims,
-                        std::size_t run) {
+std::size_t ChunkPool::read_run(int fd, long fileSize, long index, const std::size_t* victims,
+                                std::size_t run) {
   iovec parts[kSlots];
   long total = 0;
   for (std::size_t k = 0; k < run; ++k) {
@@ -95,7 +99,7 @@ int ChunkPool::read_run(int fd, long fileSize, long index, const std::size_t* vi
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)
-      return -1;
+      break;
     done += got;
     // Past the parts filled whole; the rest of a part read short.
     auto left = static_cast<size_t>(got);
@@ -108,8 +112,10 @@ int ChunkPool::read_run(int fd, long fileSize, long index, const std::size_t* vi
       parts[first].iov_len -= left;
     }
   }
-  for (std::size_t k = 0; k < run; ++k) slots_[victims[k]].index = index + static_cast<long>(k);
-  return 0;
+  // A file that shrank since its open: what came whole still counts, as it
+  // would read alone.
+  for (std::size_t k = 0; k < first; ++k) slots_[victims[k]].index = index + static_cast<long>(k);
+  return first;
 }
 
 void ChunkPool::drop(uint64_t file) {

@@ -46,8 +46,9 @@ class ChunkPool {
   bool holds(uint64_t file, long index) const;
   // The least recently used slot not among the first n taken.
   std::size_t least_used(const std::size_t* taken, std::size_t n) const;
-  // Reads chunks index.. into the `run` slots named, 0 or -1.
-  int read_run(int fd, long fileSize, long index, const std::size_t* victims, std::size_t run);
+  // Reads chunks index.. into the `run` slots named: how many came whole.
+  std::size_t read_run(int fd, long fileSize, long index, const std::size_t* victims,
+                       std::size_t run);
 
   Chunk slots_[kSlots];
   uint64_t clock_ = 0;

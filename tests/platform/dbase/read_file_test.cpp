@@ -2,6 +2,8 @@
 // the reads, across files and reopens, every byte is the file's own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,22 @@ TEST(ReadFileTest, ReadsAheadAndSharesBuffersWithoutMixingFiles) {
   ASSERT_EQ(fa.open(dir + "/a"), 0);
   for (long at = 0; at + 4000 <= sizes[0]; at += 4000) expect_bytes(fa, c, at, 4000);
   expect_bytes(fb, b, 0, sizes[1]);
+}
+
+// A file cut short after its open (the BBS rewrote it): a read ahead that
+// comes up short still gives every chunk that came whole.
+TEST(ReadFileTest, ReadAheadOverAFileCutShort) {
+  std::string dir = tptest::make_scratch_dir("read_file_cut");
+  std::string a = pattern(6 * kChunk, 4);
+  tptest::write_file(dir + "/a", a);
+  dbase::ReadFile f;
+  ASSERT_EQ(f.open(dir + "/a"), 0);
+  expect_bytes(f, a, 10, 100);
+  std::filesystem::resize_file(dir + "/a", static_cast<std::uintmax_t>(2 * kChunk + kChunk / 2));
+  expect_bytes(f, a, kChunk + 10, 100);
+  std::string buf(100, '\0');
+  EXPECT_FALSE(f.read_at(2 * kChunk + 10, buf.data(), 100));
+  EXPECT_FALSE(f.read_at(4 * kChunk + 10, buf.data(), 100));
 }
 
 }  // namespace
