@@ -1,10 +1,16 @@
 // Parsing the start of an article into the sender and subject of its line.
 #include "articles/article_header.h"
 
+#include <algorithm>
+
 #include "frame/header_text.h"
 #include "frame/text_utils.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/charset_convert.h"
 
 namespace {
+
+constexpr char kCtrlZ = 0x1A;
 
 constexpr std::string_view kNoSubject = ".. no subject ..";
 constexpr std::string_view kNoName = "..noname..";
@@ -86,30 +92,145 @@ std::string address_sender(const std::string& fromText) {
   return sender;
 }
 
-}  // namespace
-
-std::string parse_subject(std::string_view text, std::string_view charset) {
-  // Decoded first: the cut at 57 counts the characters shown.
-  std::string subject = header_value_to_cp437(text, charset);
+// The subject from its CP437 value: tabs as blanks, cut to 57 and at a line
+// end, padded to 57.
+void finish_subject(std::string& subject) {
   tabs_to_blanks(subject);
   if (subject.size() > 57)
     subject.resize(57);
   cut_at(subject, '\n');
   cut_at(subject, '\r');
   pad_to(subject, 57);
-  return subject;
 }
 
-std::string parse_sender(std::string_view text, std::string_view charset) {
-  std::string fromText = header_value_to_cp437(text, charset);
+// The sender from the CP437 value of From: the comment form when it gives
+// a name, else the address form; padded to 10.
+void finish_sender(std::string fromText, std::string& sender) {
   cut_at(fromText, '\n');
-  std::string sender;
+  sender.clear();
   std::size_t open = fromText.find('(');
   if (open != std::string::npos)
     sender = comment_sender(fromText, open);
   if (sender.empty())
     sender = address_sender(fromText);
   pad_to(sender, 10);
+}
+
+// The start of an article file as text mode reads it: a Ctrl-Z ends it, CR
+// LF becomes LF, a lone CR stays; at most kHeaderTextMax characters.
+std::string text_of_bytes(std::string_view bytes) {
+  std::string text;
+  text.reserve(std::min<std::size_t>(bytes.size(), kHeaderTextMax));
+  for (std::size_t i = 0; i < bytes.size() && text.size() < kHeaderTextMax; ++i) {
+    char c = bytes[i];
+    if (c == kCtrlZ)
+      break;
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      c = '\n';
+      ++i;
+    }
+    text += c;
+  }
+  return text;
+}
+
+// A header line of the file as text mode gives it: without the CR of its CR LF.
+std::string_view text_line(std::string_view line) {
+  if (!line.empty() && line.back() == '\r')
+    line.remove_suffix(1);
+  return line;
+}
+
+// unfold_header_value of the text-mode text at `pos` of `head`, the bytes on
+// disk up to and including the empty line. False when the value could go on
+// past `head`, where only the whole text can tell.
+bool unfold_raw(std::string_view head, std::size_t pos, std::string& value) {
+  value.clear();
+  while (true) {
+    std::size_t end = head.find('\n', pos);
+    if (end == std::string_view::npos)
+      return false;
+    std::string_view line = text_line(head.substr(pos, end - pos));
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    value += line;
+    if (end + 1 >= head.size())
+      return false;
+    char next = head[end + 1];
+    if (next != ' ' && next != '\t')
+      return true;
+    pos = end + 1;
+  }
+}
+
+// header_text_to_cp437, skipped for the usual plain ASCII value.
+void value_to_cp437(std::string& value, std::string_view charset) {
+  if (value.find("=?") == std::string::npos && !kit::has_8bit(value))
+    return;
+  value = header_text_to_cp437(value, charset);
+}
+
+// The header straight from the bytes on disk: when its empty line lies in the
+// first kHeaderTextMax bytes with no NUL or Ctrl-Z before it and holds both
+// keywords, the text-mode text agrees with the bytes there but for the CR of
+// each CR LF. False when the whole text must be looked at.
+bool parse_raw_header(std::string_view bytes, std::string& sender, std::string& subject) {
+  constexpr std::string_view kKey = "Content-Type:";
+  std::string_view area = bytes.substr(0, kHeaderTextMax);
+  std::size_t pos = 0;
+  std::size_t typeLine = std::string_view::npos;
+  std::string_view head;
+  while (head.empty()) {
+    std::size_t end = area.find('\n', pos);
+    if (end == std::string_view::npos)
+      return false;
+    std::string_view line = text_line(area.substr(pos, end - pos));
+    if (line.empty() || line == "\r")
+      head = area.substr(0, end + 1);
+    else if (typeLine == std::string_view::npos &&
+             dos::compare_nocase(line, kKey, kKey.size()) == 0)
+      typeLine = pos;
+    pos = end + 1;
+  }
+  if (head.find('\0') != std::string_view::npos || head.find(kCtrlZ) != std::string_view::npos)
+    return false;
+  std::size_t s = head.find("Subject:");
+  std::size_t f = head.find("From:");
+  if (s == std::string_view::npos || f == std::string_view::npos)
+    return false;
+
+  static std::string value;
+  std::string charset;
+  if (typeLine != std::string_view::npos) {
+    if (!unfold_raw(head, typeLine + kKey.size(), value))
+      return false;
+    charset = charset_parameter(value);
+  }
+  // One character after the keyword is skipped: a CR LF is one.
+  std::size_t start = s + 8;
+  start += head[start] == '\r' && head[start + 1] == '\n' ? 2 : 1;
+  if (!unfold_raw(head, start, subject))
+    return false;
+  if (!unfold_raw(head, f + 5, value))
+    return false;
+  value_to_cp437(subject, charset);
+  finish_subject(subject);
+  value_to_cp437(value, charset);
+  finish_sender(value, sender);
+  return true;
+}
+
+}  // namespace
+
+std::string parse_subject(std::string_view text, std::string_view charset) {
+  std::string subject = header_value_to_cp437(text, charset);
+  finish_subject(subject);
+  return subject;
+}
+
+std::string parse_sender(std::string_view text, std::string_view charset) {
+  std::string sender;
+  finish_sender(header_value_to_cp437(text, charset), sender);
   return sender;
 }
 
@@ -138,6 +259,13 @@ void parse_article_header(std::string_view data, std::string& sender, std::strin
   } else {
     sender = parse_sender(text.substr(f + 5), charset);
   }
+}
+
+void parse_article_bytes(std::string_view bytes, std::string& sender, std::string& subject) {
+  if (parse_raw_header(bytes, sender, subject))
+    return;
+  std::string text = text_of_bytes(bytes);
+  parse_article_header(text, sender, subject);
 }
 
 std::string size_text(long length) {
