@@ -2,6 +2,7 @@
 #include "articles/article_header.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frame/header_text.h"
 #include "frame/text_utils.h"
@@ -28,11 +29,18 @@ void cut_at(std::string& text, char c) {
     text.resize(p);
 }
 
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
 // 'Mary Ann Example' -> 'M A Example': the first capital of every word but
-// the last, each with a blank, then the last word whole.
-std::string initials(const std::string& name) {
+// the last, each with a blank, then the last word whole. `name` has a blank
+// inside, none at either end, and at most 79 characters; the result is never
+// longer.
+void initials(std::string& name) {
+  char out[80];
+  std::size_t made = 0;
   std::size_t last = name.rfind(' ');
-  std::string out;
   std::size_t i = 0;
   while (i < last) {
     while (i < last && name[i] == ' ') ++i;
@@ -41,63 +49,61 @@ std::string initials(const std::string& name) {
       end = last;
     for (std::size_t k = i; k < end; ++k) {
       if (name[k] >= 'A' && name[k] <= 'Z') {
-        out += name[k];
-        out += ' ';
+        out[made++] = name[k];
+        out[made++] = ' ';
         break;
       }
     }
     i = end;
   }
-  out += name.substr(last + 1);
-  return out;
+  std::size_t tail = name.size() - last - 1;
+  std::memcpy(out + made, name.data() + last + 1, tail);
+  name.assign(out, made + tail);
 }
 
-// The comment form: the text inside the first parentheses.
-std::string comment_sender(const std::string& fromText, std::size_t open) {
-  std::string comment = fromText.substr(open + 1);
+// The comment form, from the text after the first "(": the text up to its
+// ")", tabs as blanks, trimmed, initials when it is long.
+void comment_sender(std::string_view comment, std::string& sender) {
   std::size_t close = comment.find(')');
-  if (close != std::string::npos) {
-    comment.resize(close);
+  if (close != std::string_view::npos) {
+    comment = comment.substr(0, close);
     if (comment.size() > 70)
-      comment.resize(70);
+      comment = comment.substr(0, 70);
   }
-  if (comment.size() > 79)
-    comment.resize(79);
-  tabs_to_blanks(comment);
-  trim_to(comment, 80);
-  strip_leading_spaces(comment);
-  if (comment.size() > 10 && comment.find(' ') != std::string::npos)
-    comment = initials(comment);
-  return comment;
+  comment = comment.substr(0, 79);
+  while (!comment.empty() && is_blank(comment.back())) comment.remove_suffix(1);
+  while (!comment.empty() && is_blank(comment.front())) comment.remove_prefix(1);
+  sender.assign(comment);
+  tabs_to_blanks(sender);
+  if (sender.size() > 10 && sender.find(' ') != std::string::npos)
+    initials(sender);
 }
 
 // The address form: the first word of the address, up to its first end
 // character.
-std::string address_sender(const std::string& fromText) {
-  std::string sender = fromText.size() > 1 ? fromText.substr(1, 10) : std::string();
-  std::size_t end = sender.find_first_of("(@ .\n\t%$&!");
-  if (end != std::string::npos) {
+void address_sender(std::string_view fromText, std::string& sender) {
+  std::string_view word = fromText.size() > 1 ? fromText.substr(1, 10) : std::string_view();
+  std::size_t end = word.find_first_of("(@ .\n\t%$&!");
+  if (end != std::string_view::npos) {
     if (end >= 4) {
-      sender.resize(end);
+      word = word.substr(0, end);
     } else {
-      std::size_t alt = sender.find_first_of("@<()");
-      if (alt != std::string::npos)
-        sender.resize(alt);
+      std::size_t alt = word.find_first_of("@<()");
+      if (alt != std::string_view::npos)
+        word = word.substr(0, alt);
     }
   }
-  trim_to(sender, 80);
-  strip_leading_spaces(sender);
-  if (sender.empty())
-    sender = kNoName;
-  return sender;
+  while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+  while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
+  sender.assign(word.empty() ? kNoName : word);
 }
 
 // The subject from its CP437 value: tabs as blanks, cut to 57 and at a line
 // end, padded to 57.
 void finish_subject(std::string& subject) {
-  tabs_to_blanks(subject);
   if (subject.size() > 57)
     subject.resize(57);
+  tabs_to_blanks(subject);
   cut_at(subject, '\n');
   cut_at(subject, '\r');
   pad_to(subject, 57);
@@ -105,14 +111,14 @@ void finish_subject(std::string& subject) {
 
 // The sender from the CP437 value of From: the comment form when it gives
 // a name, else the address form; padded to 10.
-void finish_sender(std::string fromText, std::string& sender) {
-  cut_at(fromText, '\n');
+void finish_sender(std::string_view fromText, std::string& sender) {
+  fromText = fromText.substr(0, fromText.find('\n'));
   sender.clear();
   std::size_t open = fromText.find('(');
-  if (open != std::string::npos)
-    sender = comment_sender(fromText, open);
+  if (open != std::string_view::npos)
+    comment_sender(fromText.substr(open + 1), sender);
   if (sender.empty())
-    sender = address_sender(fromText);
+    address_sender(fromText, sender);
   pad_to(sender, 10);
 }
 

@@ -69,14 +69,10 @@ int ArticleList::read_header(int32_t number) {
   if (file.open(std::to_string(number), "rb") != 0)
     return -1;
   sizeText = size_text(file.open_length());
-  // The bytes as they are on disk, in one read; the parse gives them the
-  // meaning of text mode.
-  static char buffer[kHeaderBytesMax];
-  long got = file.read(buffer, kHeaderBytesMax);
-  file.close();
-  if (got < 0)
-    got = 0;
-  parse_article_bytes(std::string_view(buffer, static_cast<std::size_t>(got)), sender, subject);
+  // The bytes as they are on disk, in one read into the file's buffer; the
+  // parse gives them the meaning of text mode.
+  static_assert(kHeaderBytesMax <= dos::File::kReadBuffer);
+  parse_article_bytes(file.read_in_place(kHeaderBytesMax), sender, subject);
   return 0;
 }
 

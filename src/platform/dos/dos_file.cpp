@@ -20,7 +20,7 @@ namespace dos {
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
-constexpr long kBufferSize = 8192;  // whole 4 KB of text even when every line ends in CR LF
+constexpr long kBufferSize = File::kReadBuffer;  // 4 KB of text even when every line ends in CR LF
 
 // The read buffer of the last file let go, for the next one: a page of
 // articles opened one after another allocates one buffer, not one each.
@@ -182,8 +182,10 @@ long File::fill() {
   }
   lastShort_ = got < kBufferSize - left;
   len_ += got;
-  const void* z = std::memchr(buf_.get(), kCtrlZ, static_cast<std::size_t>(len_));
-  ctrlZ_ = z ? static_cast<const char*>(z) - buf_.get() : len_;
+  if (text_) {
+    const void* z = std::memchr(buf_.get(), kCtrlZ, static_cast<std::size_t>(len_));
+    ctrlZ_ = z ? static_cast<const char*>(z) - buf_.get() : len_;
+  }
   return got;
 }
 
@@ -292,6 +294,22 @@ long File::read_binary(char* out, long n) {
     mayRead = r == want;
   }
   return got;
+}
+
+std::string_view File::read_in_place(long n) {
+  if (fd_ < 0 || text_ || n <= 0)
+    return {};
+  n = std::min(n, kBufferSize);
+  if (len_ - pos_ < n)
+    fill();
+  long take = std::min(n, len_ - pos_);
+  if (take < n)
+    eof_ = true;
+  if (take <= 0)
+    return {};
+  std::string_view bytes(buf_.get() + pos_, static_cast<std::size_t>(take));
+  pos_ += take;
+  return bytes;
 }
 
 long File::read(void* buf, long n) {
