@@ -17,10 +17,8 @@ constexpr std::string_view kNoSubject = ".. no subject ..";
 constexpr std::string_view kNoName = "..noname..";
 
 void tabs_to_blanks(std::string& text) {
-  for (char& c : text) {
-    if (c == '\t')
-      c = ' ';
-  }
+  for (std::size_t p = text.find('\t'); p != std::string::npos; p = text.find('\t', p + 1))
+    text[p] = ' ';
 }
 
 void cut_at(std::string& text, char c) {

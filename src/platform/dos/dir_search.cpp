@@ -19,6 +19,9 @@ bool match_field(std::string_view p, std::string_view n) {
     if (i == p.size())
       return k == n.size();
     if (p[i] == '*') {
+      // A star that ends the field takes whatever is left.
+      if (i + 1 == p.size())
+        return true;
       for (std::size_t rest = k;; ++rest) {
         if (match_field(p.substr(i + 1), n.substr(rest)))
           return true;

@@ -28,6 +28,9 @@ struct DriveState {
 std::array<DriveState, kDrives> drives;
 int currentDrive = 2;
 bool initialised = false;
+// Counts the changes of the drives and the current drive and directory, so
+// that what is made from them can tell when to make it again.
+unsigned stateChanges = 1;
 
 void ensure_init() {
   if (initialised)
@@ -39,6 +42,7 @@ void ensure_init() {
     for (auto& d : drives) d = DriveState{};
     drives[2].root = "/";
     currentDrive = 2;
+    ++stateChanges;
     initialised = true;
   }
 }
@@ -202,6 +206,7 @@ int init_drives(std::string& err) {
   }
   drives = fresh;
   initialised = true;
+  ++stateChanges;
 
   char buf[PATH_MAX];
   std::string here = ::getcwd(buf, sizeof buf) ? canonical_host(buf) : "";
@@ -248,6 +253,7 @@ int current_drive() {
 int select_drive(int drive) {
   ensure_init();
   if (drive >= 0 && drive < kDrives && !drives[drive].root.empty()) {
+    ++stateChanges;
     DriveState& d = drives[drive];
     std::string host = join_host(d.root, d.cwd);
     if (::chdir(host.c_str()) != 0) {
@@ -291,6 +297,7 @@ int change_dir(const std::string& path) {
   if (drive == currentDrive && ::chdir(host.c_str()) != 0)
     return -1;
   d.cwd = parts;
+  ++stateChanges;
   return 0;
 }
 
@@ -321,18 +328,21 @@ bool plain_host_path(const std::string& dosPath, std::string& host) {
   const DriveState& d = drives[currentDrive];
   if (d.root.empty())
     return false;
-  std::size_t size = d.root.size() + dosPath.size() + 1;
-  for (const auto& p : d.cwd) size += p.size() + 1;
-  host.clear();
-  host.reserve(size);
-  if (d.root != "/")
-    host += d.root;
-  for (const auto& p : d.cwd) {
-    host += '/';
-    host += p;
+  // The current directory's host path with its slash, made again only when
+  // the drives changed: a page of articles opens one file after another in
+  // one place.
+  static std::string dir;
+  static unsigned dirMadeAt = 0;
+  if (dirMadeAt != stateChanges) {
+    dir = d.root == "/" ? std::string() : d.root;
+    for (const auto& p : d.cwd) {
+      dir += '/';
+      dir += p;
+    }
+    dir += '/';
+    dirMadeAt = stateChanges;
   }
-  host += '/';
-  host += dosPath;
+  host.assign(dir).append(dosPath);
   return true;
 }
 
