@@ -96,11 +96,10 @@ void address_sender(std::string_view fromText, std::string& sender) {
   sender.assign(word.empty() ? kNoName : word);
 }
 
-// The subject from its CP437 value: tabs as blanks, cut to 57 and at a line
-// end, padded to 57.
-void finish_subject(std::string& subject) {
-  if (subject.size() > 57)
-    subject.resize(57);
+// The subject from its CP437 value: cut to 57 and at a line end, tabs as
+// blanks, padded to 57.
+void finish_subject(std::string_view value, std::string& subject) {
+  subject.assign(value.substr(0, 57));
   tabs_to_blanks(subject);
   cut_at(subject, '\n');
   cut_at(subject, '\r');
@@ -146,32 +145,46 @@ std::string_view text_line(std::string_view line) {
 }
 
 // unfold_header_value of the text-mode text at `pos` of `head`, the bytes on
-// disk up to and including the empty line. False when the value could go on
-// past `head`, where only the whole text can tell.
-bool unfold_raw(std::string_view head, std::size_t pos, std::string& value) {
-  value.clear();
+// disk up to and including the empty line: a view into `head` when the value
+// is one line, else put together in `joined`. False when the value could go
+// on past `head`, where only the whole text can tell.
+bool unfold_raw(std::string_view head, std::size_t pos, std::string& joined,
+                std::string_view& value) {
+  bool first = true;
   while (true) {
     std::size_t end = head.find('\n', pos);
-    if (end == std::string_view::npos)
+    if (end == std::string_view::npos || end + 1 >= head.size())
       return false;
     std::string_view line = text_line(head.substr(pos, end - pos));
     if (!line.empty() && line.back() == '\r')
       line.remove_suffix(1);
-    value += line;
-    if (end + 1 >= head.size())
-      return false;
     char next = head[end + 1];
-    if (next != ' ' && next != '\t')
+    bool more = next == ' ' || next == '\t';
+    if (first && !more) {
+      value = line;
       return true;
+    }
+    if (first)
+      joined.assign(line);
+    else
+      joined += line;
+    first = false;
+    if (!more) {
+      value = joined;
+      return true;
+    }
     pos = end + 1;
   }
 }
 
-// header_text_to_cp437, skipped for the usual plain ASCII value.
-void value_to_cp437(std::string& value, std::string_view charset) {
-  if (value.find("=?") == std::string::npos && !kit::has_8bit(value))
-    return;
-  value = header_text_to_cp437(value, charset);
+// header_text_to_cp437 of an unfolded value, made in `converted`; the usual
+// plain ASCII value stays as it is.
+std::string_view value_to_cp437(std::string_view value, std::string_view charset,
+                                std::string& converted) {
+  if (value.find("=?") == std::string_view::npos && !kit::has_8bit(value))
+    return value;
+  converted = header_text_to_cp437(value, charset);
+  return converted;
 }
 
 // The header straight from the bytes on disk: when its empty line lies in the
@@ -181,20 +194,27 @@ void value_to_cp437(std::string& value, std::string_view charset) {
 bool parse_raw_header(std::string_view bytes, std::string& sender, std::string& subject) {
   constexpr std::string_view kKey = "Content-Type:";
   std::string_view area = bytes.substr(0, kHeaderTextMax);
-  std::size_t pos = 0;
+  if (area.empty())
+    return false;
+  const char* line = area.data();
+  const char* areaEnd = line + area.size();
   std::size_t typeLine = std::string_view::npos;
   std::string_view head;
   while (head.empty()) {
-    std::size_t end = area.find('\n', pos);
-    if (end == std::string_view::npos)
+    const char* end =
+        static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(areaEnd - line)));
+    if (!end)
       return false;
-    std::string_view line = text_line(area.substr(pos, end - pos));
-    if (line.empty() || line == "\r")
-      head = area.substr(0, end + 1);
-    else if (typeLine == std::string_view::npos &&
-             dos::compare_nocase(line, kKey, kKey.size()) == 0)
-      typeLine = pos;
-    pos = end + 1;
+    // The line as text mode gives it: without the CR of its CR LF.
+    std::size_t size = static_cast<std::size_t>(end - line);
+    if (size > 0 && end[-1] == '\r')
+      --size;
+    if (size == 0 || (size == 1 && line[0] == '\r'))
+      head = std::string_view(area.data(), static_cast<std::size_t>(end + 1 - area.data()));
+    else if ((line[0] | 0x20) == 'c' && typeLine == std::string_view::npos &&
+             dos::compare_nocase(std::string_view(line, size), kKey, kKey.size()) == 0)
+      typeLine = static_cast<std::size_t>(line - area.data());
+    line = end + 1;
   }
   if (head.find('\0') != std::string_view::npos || head.find(kCtrlZ) != std::string_view::npos)
     return false;
@@ -203,32 +223,33 @@ bool parse_raw_header(std::string_view bytes, std::string& sender, std::string& 
   if (s == std::string_view::npos || f == std::string_view::npos)
     return false;
 
-  static std::string value;
+  // Room kept from one article to the next.
+  static std::string joined;
+  static std::string fromJoined;
+  static std::string converted;
+  std::string_view value;
   std::string charset;
   if (typeLine != std::string_view::npos) {
-    if (!unfold_raw(head, typeLine + kKey.size(), value))
+    if (!unfold_raw(head, typeLine + kKey.size(), joined, value))
       return false;
     charset = charset_parameter(value);
   }
   // One character after the keyword is skipped: a CR LF is one.
   std::size_t start = s + 8;
   start += head[start] == '\r' && head[start + 1] == '\n' ? 2 : 1;
-  if (!unfold_raw(head, start, subject))
+  std::string_view fromValue;
+  if (!unfold_raw(head, start, joined, value) || !unfold_raw(head, f + 5, fromJoined, fromValue))
     return false;
-  if (!unfold_raw(head, f + 5, value))
-    return false;
-  value_to_cp437(subject, charset);
-  finish_subject(subject);
-  value_to_cp437(value, charset);
-  finish_sender(value, sender);
+  finish_subject(value_to_cp437(value, charset, converted), subject);
+  finish_sender(value_to_cp437(fromValue, charset, converted), sender);
   return true;
 }
 
 }  // namespace
 
 std::string parse_subject(std::string_view text, std::string_view charset) {
-  std::string subject = header_value_to_cp437(text, charset);
-  finish_subject(subject);
+  std::string subject;
+  finish_subject(header_value_to_cp437(text, charset), subject);
   return subject;
 }
 
