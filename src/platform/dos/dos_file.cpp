@@ -81,14 +81,12 @@ bool parse_mode(const char* mode, OpenMode& out) {
 // have matched every component exactly and named the same file. Creating
 // opens always resolve, so that they reuse a name of another case.
 int open_host(const std::string& dosPath, int flags) {
-  // Kept between opens for its room: the path is made anew each time.
-  static std::string host;
-  if (!(flags & O_CREAT) && plain_host_path(dosPath, host)) {
-    int fd = ::open(host.c_str(), flags, 0666);
+  if (!(flags & O_CREAT)) {
+    int fd = open_plain(dosPath, flags);
     if (fd >= 0)
       return fd;
   }
-  host = resolve(dosPath);
+  std::string host = resolve(dosPath);
   if (host.empty())
     return -1;
   return ::open(host.c_str(), flags, 0666);

@@ -3,6 +3,7 @@
 #include "platform/dos/drives.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -320,30 +321,29 @@ std::string resolve(const std::string& dosPath) {
 
 namespace dos {
 
-bool plain_host_path(const std::string& dosPath, std::string& host) {
+int open_plain(const std::string& dosPath, int flags) {
   ensure_init();
   if (dosPath.empty() || dosPath == "." || dosPath == ".." ||
       dosPath.find_first_of("\\/:") != std::string::npos)
-    return false;
+    return -1;
   const DriveState& d = drives[currentDrive];
   if (d.root.empty())
-    return false;
-  // The current directory's host path with its slash, made again only when
-  // the drives changed: a page of articles opens one file after another in
-  // one place.
-  static std::string dir;
+    return -1;
+  // The current directory, opened again only when the drives changed: a page
+  // of articles opens one file after another in one place, and a name looked
+  // up from the directory costs the host one step instead of one per
+  // component of the whole path.
+  static int dirFd = -1;
   static unsigned dirMadeAt = 0;
   if (dirMadeAt != stateChanges) {
-    dir = d.root == "/" ? std::string() : d.root;
-    for (const auto& p : d.cwd) {
-      dir += '/';
-      dir += p;
-    }
-    dir += '/';
+    if (dirFd >= 0)
+      ::close(dirFd);
+    dirFd = ::open(join_host(d.root, d.cwd).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     dirMadeAt = stateChanges;
   }
-  host.assign(dir).append(dosPath);
-  return true;
+  if (dirFd < 0)
+    return -1;
+  return ::openat(dirFd, dosPath.c_str(), flags, 0666);
 }
 
 }  // namespace dos

@@ -2,6 +2,7 @@
 #include "platform/dos/drives.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/dos/dos_file.h"
 #include "support/dos_host_tree.h"
@@ -162,10 +163,17 @@ TEST(Drives, PlainNamesFollowEveryChangeOfDirectoryAndDrive) {
   EXPECT_EQ(read_x(), "ca");
   ASSERT_EQ(dos::change_dir("..\\B"), 0);
   EXPECT_EQ(read_x(), "cb");
+  // The directory made anew beneath the reader: its new file, by full
+  // resolution.
+  ASSERT_EQ(::unlink(t.host("c/B/x").c_str()), 0);
+  ASSERT_EQ(::rmdir(t.host("c/B").c_str()), 0);
+  t.dir("c/B");
+  t.file("c/B/x", "new");
+  EXPECT_EQ(read_x(), "new");
   dos::select_drive(3);
   EXPECT_EQ(read_x(), "d");
   dos::select_drive(2);
-  EXPECT_EQ(read_x(), "cb");
+  EXPECT_EQ(read_x(), "new");
   ASSERT_EQ(t.map("C=" + t.host("e"), "e"), 0);
   EXPECT_EQ(read_x(), "e");
 }
