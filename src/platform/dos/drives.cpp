@@ -321,6 +321,29 @@ std::string resolve(const std::string& dosPath) {
 
 namespace dos {
 
+bool plain_host_path(const std::string& dosPath, std::string& host) {
+  ensure_init();
+  if (dosPath.empty() || dosPath == "." || dosPath == ".." ||
+      dosPath.find_first_of("\\/:") != std::string::npos)
+    return false;
+  const DriveState& d = drives[currentDrive];
+  if (d.root.empty())
+    return false;
+  std::size_t size = d.root.size() + dosPath.size() + 1;
+  for (const auto& p : d.cwd) size += p.size() + 1;
+  host.clear();
+  host.reserve(size);
+  if (d.root != "/")
+    host += d.root;
+  for (const auto& p : d.cwd) {
+    host += '/';
+    host += p;
+  }
+  host += '/';
+  host += dosPath;
+  return true;
+}
+
 int open_plain(const std::string& dosPath, int flags) {
   ensure_init();
   if (dosPath.empty() || dosPath == "." || dosPath == ".." ||

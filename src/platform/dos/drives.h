@@ -36,7 +36,11 @@ int change_dir(const std::string& path);
 // Empty when the drive is not mapped.
 std::string resolve(const std::string& dosPath);
 
-// For a plain name (no drive, no separator, not "." or ".."): opens it as
+// For a plain name (no drive, no separator, not "." or ".."): true, with
+// `host` the name under the host directory of the current directory as
+// resolved when it was entered. Touches no file; the name may not exist.
+bool plain_host_path(const std::string& dosPath, std::string& host);
+// For a plain name: opens it as
 // open(2) would, with `flags`, in the host directory of the current directory
 // as resolved when it was entered. The descriptor, or -1 when the name is not
 // plain or cannot be opened there.
