@@ -40,5 +40,10 @@ std::string resolve(const std::string& dosPath);
 // `host` the name under the host directory of the current directory as
 // resolved when it was entered. Touches no file; the name may not exist.
 bool plain_host_path(const std::string& dosPath, std::string& host);
+// For a plain name: opens it as
+// open(2) would, with `flags`, in the host directory of the current directory
+// as resolved when it was entered. The descriptor, or -1 when the name is not
+// plain or cannot be opened there.
+int open_plain(const std::string& dosPath, int flags);
 
 }  // namespace dos
