@@ -76,13 +76,13 @@ bool parse_mode(const char* mode, OpenMode& out) {
   return true;
 }
 
-// Opens the host file of `dosPath`. A plain name in the current directory is
-// tried there directly first: when that succeeds, full resolution would
-// have matched every component exactly and named the same file. Creating
-// opens always resolve, so that they reuse a name of another case.
+// Opens the host file of `dosPath`. The path as spelled is tried directly
+// first: when that succeeds, full resolution would have matched every
+// component exactly and named the same file. Creating opens always resolve,
+// so that they reuse a name of another case.
 int open_host(const std::string& dosPath, int flags) {
   std::string host;
-  if (!(flags & O_CREAT) && plain_host_path(dosPath, host)) {
+  if (!(flags & O_CREAT) && (plain_host_path(dosPath, host) || exact_host_path(dosPath, host))) {
     int fd = ::open(host.c_str(), flags, 0666);
     if (fd >= 0)
       return fd;

@@ -41,4 +41,9 @@ std::string resolve(const std::string& dosPath);
 // resolved when it was entered. Touches no file; the name may not exist.
 bool plain_host_path(const std::string& dosPath, std::string& host);
 
+// The host path `dosPath` names when every component is spelled as on the
+// host: what resolve gives whenever that path exists. Touches no file; false
+// when the drive is not mapped.
+bool exact_host_path(const std::string& dosPath, std::string& host);
+
 }  // namespace dos
