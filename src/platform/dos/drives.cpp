@@ -172,8 +172,9 @@ std::vector<std::string> apply_path(const std::vector<std::string>& start,
 }
 
 // Matches each component on the host; `allFound` tells whether every one exists.
+// `knownMissing`: the path as spelled is known not to exist.
 std::vector<std::string> match_parts(const std::string& root, std::vector<std::string> parts,
-                                     bool& allFound) {
+                                     bool& allFound, bool knownMissing = false) {
   allFound = true;
   if (parts.empty())
     return parts;
@@ -182,8 +183,8 @@ std::vector<std::string> match_parts(const std::string& root, std::vector<std::s
   // missing (a new or differently spelled file in a known directory), only
   // that one is looked for.
   struct stat st;
-  std::string dir = join_host(root, parts);
-  if (::lstat(dir.c_str(), &st) == 0)
+  std::string dir;
+  if (!knownMissing && ::lstat(join_host(root, parts).c_str(), &st) == 0)
     return parts;
   std::size_t from = 0;
   std::vector<std::string> parent(parts.begin(), parts.end() - 1);
@@ -347,32 +348,70 @@ int change_dir(const std::string& path) {
 
 bool exact_host_path(const std::string& dosPath, std::string& host) {
   ensure_init();
-  std::string rest;
-  int drive = split_drive(dosPath, rest);
-  if (drive == -2)
-    return false;
-  if (drive == -1)
-    drive = currentDrive;
+  std::string_view rest = dosPath;
+  int drive = currentDrive;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    char c = upper_ascii(rest[0]);
+    if (c < 'A' || c > 'Z')
+      return false;
+    drive = c - 'A';
+    rest.remove_prefix(2);
+  }
   const DriveState& d = drives[drive];
   if (d.root.empty())
     return false;
-  host = join_host(d.root, apply_path(d.cwd, rest));
+  // Built in place, as apply_path and join_host would build it: this runs
+  // for every open.
+  bool fromRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  std::size_t size = d.root.size() + rest.size() + 1;
+  if (!fromRoot)
+    for (const auto& p : d.cwd) size += p.size() + 1;
+  host.clear();
+  host.reserve(size);
+  if (d.root != "/")
+    host += d.root;
+  const std::size_t base = host.size();
+  if (!fromRoot) {
+    for (const auto& p : d.cwd) {
+      host += '/';
+      host += p;
+    }
+  }
+  std::size_t i = 0;
+  while (i <= rest.size()) {
+    std::size_t j = i;
+    while (j < rest.size() && rest[j] != '\\' && rest[j] != '/') ++j;
+    std::string_view part = rest.substr(i, j - i);
+    if (part == "..") {
+      if (host.size() > base)
+        host.resize(host.rfind('/'));
+    } else if (!part.empty() && part != ".") {
+      host += '/';
+      host += part;
+    }
+    i = j + 1;
+  }
+  if (host.empty())
+    host = "/";
   return true;
 }
 
 std::string resolve(const std::string& dosPath) {
   ensure_init();
+  // A path that exists as spelled needs no matching.
+  std::string host;
+  if (!exact_host_path(dosPath, host))
+    return "";
+  struct stat st;
+  if (::lstat(host.c_str(), &st) == 0)
+    return host;
   std::string rest;
   int drive = split_drive(dosPath, rest);
-  if (drive == -2)
-    return "";
   if (drive == -1)
     drive = currentDrive;
   const DriveState& d = drives[drive];
-  if (d.root.empty())
-    return "";
   bool allFound = false;
-  return join_host(d.root, match_parts(d.root, apply_path(d.cwd, rest), allFound));
+  return join_host(d.root, match_parts(d.root, apply_path(d.cwd, rest), allFound, true));
 }
 
 }  // namespace dos
