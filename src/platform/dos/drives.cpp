@@ -3,13 +3,11 @@
 #include "platform/dos/drives.h"
 
 #include <dirent.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/dos/ascii_case.h"
@@ -93,10 +91,11 @@ std::string canonical_host(const std::string& path) {
 // The host's spelling of the working directory: the kernel's, which has no
 // links, "." or ".." in it.
 std::string working_dir() {
-  std::string here(PATH_MAX, '\0');
-  if (!::getcwd(here.data(), here.size()))
+  char* cwd = ::getcwd(nullptr, 0);
+  if (!cwd)
     return "";
-  here.resize(std::strlen(here.c_str()));
+  std::string here = cwd;
+  std::free(cwd);
   if (here[0] != '/')  // not reachable from our root
     return canonical_host(here);
   return here;
