@@ -1,19 +1,24 @@
 // Parsing the start of an article into the sender and subject of its line.
 #include "articles/article_header.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "frame/header_text.h"
 #include "frame/text_utils.h"
+#include "platform/dos/ascii_case.h"
+#include "platform/kit/charset_convert.h"
 
 namespace {
+
+constexpr char kCtrlZ = 0x1A;
 
 constexpr std::string_view kNoSubject = ".. no subject ..";
 constexpr std::string_view kNoName = "..noname..";
 
 void tabs_to_blanks(std::string& text) {
-  for (char& c : text) {
-    if (c == '\t')
-      c = ' ';
-  }
+  for (std::size_t p = text.find('\t'); p != std::string::npos; p = text.find('\t', p + 1))
+    text[p] = ' ';
 }
 
 void cut_at(std::string& text, char c) {
@@ -22,11 +27,18 @@ void cut_at(std::string& text, char c) {
     text.resize(p);
 }
 
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
 // 'Mary Ann Example' -> 'M A Example': the first capital of every word but
-// the last, each with a blank, then the last word whole.
-std::string initials(const std::string& name) {
+// the last, each with a blank, then the last word whole. `name` has a blank
+// inside, none at either end, and at most 79 characters; the result is never
+// longer.
+void initials(std::string& name) {
+  char out[80];
+  std::size_t made = 0;
   std::size_t last = name.rfind(' ');
-  std::string out;
   std::size_t i = 0;
   while (i < last) {
     while (i < last && name[i] == ' ') ++i;
@@ -35,81 +47,215 @@ std::string initials(const std::string& name) {
       end = last;
     for (std::size_t k = i; k < end; ++k) {
       if (name[k] >= 'A' && name[k] <= 'Z') {
-        out += name[k];
-        out += ' ';
+        out[made++] = name[k];
+        out[made++] = ' ';
         break;
       }
     }
     i = end;
   }
-  out += name.substr(last + 1);
-  return out;
+  std::size_t tail = name.size() - last - 1;
+  std::memcpy(out + made, name.data() + last + 1, tail);
+  name.assign(out, made + tail);
 }
 
-// The comment form: the text inside the first parentheses.
-std::string comment_sender(const std::string& fromText, std::size_t open) {
-  std::string comment = fromText.substr(open + 1);
+// The comment form, from the text after the first "(": the text up to its
+// ")", tabs as blanks, trimmed, initials when it is long.
+void comment_sender(std::string_view comment, std::string& sender) {
   std::size_t close = comment.find(')');
-  if (close != std::string::npos) {
-    comment.resize(close);
+  if (close != std::string_view::npos) {
+    comment = comment.substr(0, close);
     if (comment.size() > 70)
-      comment.resize(70);
+      comment = comment.substr(0, 70);
   }
-  if (comment.size() > 79)
-    comment.resize(79);
-  tabs_to_blanks(comment);
-  trim_to(comment, 80);
-  strip_leading_spaces(comment);
-  if (comment.size() > 10 && comment.find(' ') != std::string::npos)
-    comment = initials(comment);
-  return comment;
+  comment = comment.substr(0, 79);
+  while (!comment.empty() && is_blank(comment.back())) comment.remove_suffix(1);
+  while (!comment.empty() && is_blank(comment.front())) comment.remove_prefix(1);
+  sender.assign(comment);
+  tabs_to_blanks(sender);
+  if (sender.size() > 10 && sender.find(' ') != std::string::npos)
+    initials(sender);
 }
 
 // The address form: the first word of the address, up to its first end
 // character.
-std::string address_sender(const std::string& fromText) {
-  std::string sender = fromText.size() > 1 ? fromText.substr(1, 10) : std::string();
-  std::size_t end = sender.find_first_of("(@ .\n\t%$&!");
-  if (end != std::string::npos) {
+void address_sender(std::string_view fromText, std::string& sender) {
+  std::string_view word = fromText.size() > 1 ? fromText.substr(1, 10) : std::string_view();
+  std::size_t end = word.find_first_of("(@ .\n\t%$&!");
+  if (end != std::string_view::npos) {
     if (end >= 4) {
-      sender.resize(end);
+      word = word.substr(0, end);
     } else {
-      std::size_t alt = sender.find_first_of("@<()");
-      if (alt != std::string::npos)
-        sender.resize(alt);
+      std::size_t alt = word.find_first_of("@<()");
+      if (alt != std::string_view::npos)
+        word = word.substr(0, alt);
     }
   }
-  trim_to(sender, 80);
-  strip_leading_spaces(sender);
+  while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+  while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
+  sender.assign(word.empty() ? kNoName : word);
+}
+
+// The subject from its CP437 value: cut to 57 and at a line end, tabs as
+// blanks, padded to 57.
+void finish_subject(std::string_view value, std::string& subject) {
+  subject.assign(value.substr(0, 57));
+  tabs_to_blanks(subject);
+  cut_at(subject, '\n');
+  cut_at(subject, '\r');
+  pad_to(subject, 57);
+}
+
+// The sender from the CP437 value of From: the comment form when it gives
+// a name, else the address form; padded to 10.
+void finish_sender(std::string_view fromText, std::string& sender) {
+  fromText = fromText.substr(0, fromText.find('\n'));
+  sender.clear();
+  std::size_t open = fromText.find('(');
+  if (open != std::string_view::npos)
+    comment_sender(fromText.substr(open + 1), sender);
   if (sender.empty())
-    sender = kNoName;
-  return sender;
+    address_sender(fromText, sender);
+  pad_to(sender, 10);
+}
+
+// The start of an article file as text mode reads it: a Ctrl-Z ends it, CR
+// LF becomes LF, a lone CR stays; at most kHeaderTextMax characters.
+std::string text_of_bytes(std::string_view bytes) {
+  std::string text;
+  text.reserve(std::min<std::size_t>(bytes.size(), kHeaderTextMax));
+  for (std::size_t i = 0; i < bytes.size() && text.size() < kHeaderTextMax; ++i) {
+    char c = bytes[i];
+    if (c == kCtrlZ)
+      break;
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      c = '\n';
+      ++i;
+    }
+    text += c;
+  }
+  return text;
+}
+
+// A header line of the file as text mode gives it: without the CR of its CR LF.
+std::string_view text_line(std::string_view line) {
+  if (!line.empty() && line.back() == '\r')
+    line.remove_suffix(1);
+  return line;
+}
+
+// unfold_header_value of the text-mode text at `pos` of `head`, the bytes on
+// disk up to and including the empty line: a view into `head` when the value
+// is one line, else put together in `joined`. False when the value could go
+// on past `head`, where only the whole text can tell.
+bool unfold_raw(std::string_view head, std::size_t pos, std::string& joined,
+                std::string_view& value) {
+  bool first = true;
+  while (true) {
+    std::size_t end = head.find('\n', pos);
+    if (end == std::string_view::npos || end + 1 >= head.size())
+      return false;
+    std::string_view line = text_line(head.substr(pos, end - pos));
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    char next = head[end + 1];
+    bool more = next == ' ' || next == '\t';
+    if (first && !more) {
+      value = line;
+      return true;
+    }
+    if (first)
+      joined.assign(line);
+    else
+      joined += line;
+    first = false;
+    if (!more) {
+      value = joined;
+      return true;
+    }
+    pos = end + 1;
+  }
+}
+
+// header_text_to_cp437 of an unfolded value, made in `converted`; the usual
+// plain ASCII value stays as it is.
+std::string_view value_to_cp437(std::string_view value, std::string_view charset,
+                                std::string& converted) {
+  if (value.find("=?") == std::string_view::npos && !kit::has_8bit(value))
+    return value;
+  converted = header_text_to_cp437(value, charset);
+  return converted;
+}
+
+// The header straight from the bytes on disk: when its empty line lies in the
+// first kHeaderTextMax bytes with no NUL or Ctrl-Z before it and holds both
+// keywords, the text-mode text agrees with the bytes there but for the CR of
+// each CR LF. False when the whole text must be looked at.
+bool parse_raw_header(std::string_view bytes, std::string& sender, std::string& subject) {
+  constexpr std::string_view kKey = "Content-Type:";
+  std::string_view area = bytes.substr(0, kHeaderTextMax);
+  if (area.empty())
+    return false;
+  const char* line = area.data();
+  const char* areaEnd = line + area.size();
+  std::size_t typeLine = std::string_view::npos;
+  std::string_view head;
+  while (head.empty()) {
+    const char* end =
+        static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(areaEnd - line)));
+    if (!end)
+      return false;
+    // The line as text mode gives it: without the CR of its CR LF.
+    std::size_t size = static_cast<std::size_t>(end - line);
+    if (size > 0 && end[-1] == '\r')
+      --size;
+    if (size == 0 || (size == 1 && line[0] == '\r'))
+      head = std::string_view(area.data(), static_cast<std::size_t>(end + 1 - area.data()));
+    else if ((line[0] | 0x20) == 'c' && typeLine == std::string_view::npos &&
+             dos::compare_nocase(std::string_view(line, size), kKey, kKey.size()) == 0)
+      typeLine = static_cast<std::size_t>(line - area.data());
+    line = end + 1;
+  }
+  if (head.find('\0') != std::string_view::npos || head.find(kCtrlZ) != std::string_view::npos)
+    return false;
+  std::size_t s = head.find("Subject:");
+  std::size_t f = head.find("From:");
+  if (s == std::string_view::npos || f == std::string_view::npos)
+    return false;
+
+  // Room kept from one article to the next.
+  static std::string joined;
+  static std::string fromJoined;
+  static std::string converted;
+  std::string_view value;
+  std::string charset;
+  if (typeLine != std::string_view::npos) {
+    if (!unfold_raw(head, typeLine + kKey.size(), joined, value))
+      return false;
+    charset = charset_parameter(value);
+  }
+  // One character after the keyword is skipped: a CR LF is one.
+  std::size_t start = s + 8;
+  start += head[start] == '\r' && head[start + 1] == '\n' ? 2 : 1;
+  std::string_view fromValue;
+  if (!unfold_raw(head, start, joined, value) || !unfold_raw(head, f + 5, fromJoined, fromValue))
+    return false;
+  finish_subject(value_to_cp437(value, charset, converted), subject);
+  finish_sender(value_to_cp437(fromValue, charset, converted), sender);
+  return true;
 }
 
 }  // namespace
 
 std::string parse_subject(std::string_view text, std::string_view charset) {
-  // Decoded first: the cut at 57 counts the characters shown.
-  std::string subject = header_value_to_cp437(text, charset);
-  tabs_to_blanks(subject);
-  if (subject.size() > 57)
-    subject.resize(57);
-  cut_at(subject, '\n');
-  cut_at(subject, '\r');
-  pad_to(subject, 57);
+  std::string subject;
+  finish_subject(header_value_to_cp437(text, charset), subject);
   return subject;
 }
 
 std::string parse_sender(std::string_view text, std::string_view charset) {
-  std::string fromText = header_value_to_cp437(text, charset);
-  cut_at(fromText, '\n');
   std::string sender;
-  std::size_t open = fromText.find('(');
-  if (open != std::string::npos)
-    sender = comment_sender(fromText, open);
-  if (sender.empty())
-    sender = address_sender(fromText);
-  pad_to(sender, 10);
+  finish_sender(header_value_to_cp437(text, charset), sender);
   return sender;
 }
 
@@ -138,6 +284,13 @@ void parse_article_header(std::string_view data, std::string& sender, std::strin
   } else {
     sender = parse_sender(text.substr(f + 5), charset);
   }
+}
+
+void parse_article_bytes(std::string_view bytes, std::string& sender, std::string& subject) {
+  if (parse_raw_header(bytes, sender, subject))
+    return;
+  std::string text = text_of_bytes(bytes);
+  parse_article_header(text, sender, subject);
 }
 
 std::string size_text(long length) {

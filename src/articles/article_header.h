@@ -8,10 +8,18 @@
 // article as read in text mode.
 constexpr int kHeaderTextMax = 4095;
 
+// The bytes of an article file read for its header: enough for
+// kHeaderTextMax characters of text even when every line ends in CR LF.
+constexpr int kHeaderBytesMax = 8192;
+
 // Sets the 57-character subject and the 10-character sender from the start of
 // an article, in CP437 (encoded-words decoded, the article's charset or UTF-8
 // converted). Only `data` up to its first NUL byte is looked at.
 void parse_article_header(std::string_view data, std::string& sender, std::string& subject);
+// parse_article_header on the start of an article file read in text mode,
+// given the file's first kHeaderBytesMax bytes (or all of a shorter file) as
+// they are on disk.
+void parse_article_bytes(std::string_view bytes, std::string& sender, std::string& subject);
 // The subject from the text after "Subject:", blank-padded to 57; `charset`
 // is the article's Content-Type charset, if any.
 std::string parse_subject(std::string_view text, std::string_view charset = {});

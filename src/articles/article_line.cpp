@@ -1,18 +1,18 @@
 // The fixed-width article line: building it and reading its number back.
 #include "articles/article_line.h"
 
+#include <algorithm>
 #include <cstring>
-
-#include "frame/text_utils.h"
 
 namespace {
 
-// Copies `text` into the field at `pos`, blank-padded or cut to `width`.
-void put_field(ArticleLine& line, int pos, std::string text, int width) {
-  pad_to(text, width);
-  for (int i = 0; i < width; ++i) {
+// Copies `text` into the field at `pos`, cut to `width`; the line is blank
+// beyond it.
+void put_field(ArticleLine& line, int pos, std::string_view text, int width) {
+  std::size_t n = std::min(text.size(), static_cast<std::size_t>(width));
+  for (std::size_t i = 0; i < n; ++i) {
     char c = text[i];
-    line.text[pos + i] = c == '\0' ? ' ' : c;
+    line.text[pos + static_cast<int>(i)] = c == '\0' ? ' ' : c;
   }
 }
 
@@ -26,9 +26,9 @@ std::string ArticleLine::subject() const {
   return std::string(text + kSubject, strnlen(text + kSubject, kSize - kSubject));
 }
 
-void make_article_line(ArticleLine& line, int32_t number, const std::string& sender,
-                       const std::string& sizeText, const std::string& subject) {
-  std::memset(line.text, ' ', sizeof line.text);
+void make_article_line(ArticleLine& line, int32_t number, std::string_view sender,
+                       std::string_view sizeText, std::string_view subject) {
+  std::memset(line.text, ' ', ArticleLine::kEnd);
   uint32_t n = number < 0 ? 0u : static_cast<uint32_t>(number) % 100000000u;
   for (int i = ArticleLine::kNumberDigits - 1; i >= 0; --i) {
     line.text[i] = static_cast<char>('0' + n % 10);
@@ -40,13 +40,11 @@ void make_article_line(ArticleLine& line, int32_t number, const std::string& sen
   line.text[25] = '>';
   // A size text longer than its field keeps its last four characters, so the
   // digits stay right-aligned.
-  std::string size = sizeText.size() > 4 ? sizeText.substr(sizeText.size() - 4) : sizeText;
-  if (size.size() < 4)
-    size.insert(0, 4 - size.size(), ' ');
-  put_field(line, ArticleLine::kSizeText, size, 4);
+  std::string_view size = sizeText.size() > 4 ? sizeText.substr(sizeText.size() - 4) : sizeText;
+  put_field(line, ArticleLine::kSizeText + 4 - static_cast<int>(size.size()), size,
+            static_cast<int>(size.size()));
   put_field(line, ArticleLine::kSubject, subject, ArticleLine::kSubjectWidth);
-  line.text[ArticleLine::kEnd] = '\0';
-  std::memset(line.text + ArticleLine::kEnd + 1, 0, ArticleLine::kSize - ArticleLine::kEnd - 1);
+  std::memset(line.text + ArticleLine::kEnd, 0, ArticleLine::kSize - ArticleLine::kEnd);
 }
 
 int32_t article_number(const ArticleLine& line) {

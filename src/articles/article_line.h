@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // 93 bytes: "%08ld.     <%s>%s %s" (number, read mark at 12, tag mark at 13,
 // sender at 15-24, size at 26-29, subject at 31-87), NUL at 88.
@@ -32,8 +33,8 @@ struct ArticleLine {
 // Builds the line; keeps every position fixed whatever the number or size
 // (a number beyond 8 digits keeps its low 8 digits, texts are padded or cut
 // to their fields, NUL bytes become blanks).
-void make_article_line(ArticleLine& line, int32_t number, const std::string& sender,
-                       const std::string& sizeText, const std::string& subject);
+void make_article_line(ArticleLine& line, int32_t number, std::string_view sender,
+                       std::string_view sizeText, std::string_view subject);
 // The number at the start of the line.
 int32_t article_number(const ArticleLine& line);
 // The article's file name: its number without leading zeros.

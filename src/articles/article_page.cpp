@@ -66,17 +66,13 @@ ArticleLine* ArticleList::lines() {
 int ArticleList::read_header(int32_t number) {
   dos::File file;
   // Expired since the scan, or unreadable: the caller leaves it out.
-  if (file.open(std::to_string(number), "r") != 0)
+  if (file.open(std::to_string(number), "rb") != 0)
     return -1;
   sizeText = size_text(file.open_length());
-  char buffer[4100];
-  long got = file.read(buffer, 4096);
-  file.close();
-  if (got < 0)
-    got = 0;
-  if (got > kHeaderTextMax)
-    got = kHeaderTextMax;
-  parse_article_header(std::string_view(buffer, static_cast<std::size_t>(got)), sender, subject);
+  // The bytes as they are on disk, in one read into the file's buffer; the
+  // parse gives them the meaning of text mode.
+  static_assert(kHeaderBytesMax <= dos::File::kReadBuffer);
+  parse_article_bytes(file.read_in_place(kHeaderBytesMax), sender, subject);
   return 0;
 }
 

@@ -309,6 +309,7 @@ int ArticleList::run() {
     return kBackToGroups;
 
   std::vector<kit::MenuItem> items;
+  items.reserve(static_cast<std::size_t>(lineCount));
   for (int i = 0; i < lineCount; ++i) {
     items.push_back({[this, i] { return line(i).shown(); }, i,
                      [this](int value) {
@@ -322,6 +323,8 @@ int ArticleList::run() {
   options.firstCharSelect = false;
   // The article list moves with the six plain keys only.
   options.ctrlMovement = false;
+  // Every line shows the same fixed width.
+  options.longestText = ArticleLine::kEnd - ArticleLine::kReadMark;
   auto menu = std::make_unique<kit::Menu>(1, 1, std::move(items), options);
   menu->set_title(list_header(*this), 15);
   menu->set_border(kit::kDoubleBorder, 7);

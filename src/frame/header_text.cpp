@@ -151,6 +151,21 @@ std::string unfold_header_value(std::string_view text) {
   return value;
 }
 
+std::string charset_parameter(std::string_view value) {
+  std::string lower = dos::lower_ascii(value);
+  std::size_t c = lower.find("charset=");
+  if (c == std::string::npos)
+    return "";
+  std::string cs = lower.substr(c + 8);
+  if (!cs.empty() && cs[0] == '"') {
+    cs.erase(0, 1);
+    cs = cs.substr(0, cs.find('"'));
+  } else {
+    cs = cs.substr(0, cs.find_first_of("; \t"));
+  }
+  return cs;
+}
+
 std::string content_type_charset(std::string_view article) {
   constexpr std::string_view kKey = "Content-Type:";
   std::size_t pos = 0;
@@ -159,20 +174,8 @@ std::string content_type_charset(std::string_view article) {
     std::string_view line = article.substr(pos, end == std::string_view::npos ? end : end - pos);
     if (line.empty() || line == "\r")
       break;  // the end of the header
-    if (dos::compare_nocase(line, kKey, kKey.size()) == 0) {
-      std::string value = dos::lower_ascii(unfold_header_value(article.substr(pos + kKey.size())));
-      std::size_t c = value.find("charset=");
-      if (c == std::string::npos)
-        return "";
-      std::string cs = value.substr(c + 8);
-      if (!cs.empty() && cs[0] == '"') {
-        cs.erase(0, 1);
-        cs = cs.substr(0, cs.find('"'));
-      } else {
-        cs = cs.substr(0, cs.find_first_of("; \t"));
-      }
-      return cs;
-    }
+    if (dos::compare_nocase(line, kKey, kKey.size()) == 0)
+      return charset_parameter(unfold_header_value(article.substr(pos + kKey.size())));
     if (end == std::string_view::npos)
       break;
     pos = end + 1;

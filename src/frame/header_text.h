@@ -9,6 +9,10 @@
 // continuation lines (those that start with a blank or a tab) joined on.
 std::string unfold_header_value(std::string_view text);
 
+// The charset parameter of an unfolded Content-Type value, in lower case;
+// empty when there is none.
+std::string charset_parameter(std::string_view value);
+
 // The charset parameter of the Content-Type line in the header part of
 // `article` (up to its first empty line); empty when there is none.
 std::string content_type_charset(std::string_view article);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "articles/article_line.h"
+#include "platform/dos/dos_file.h"
+#include "support/dos_host_tree.h"
 
 namespace {
 
@@ -68,6 +70,75 @@ TEST(ArticleHeader, LongTextsAreCut) {
   std::string late = std::string(4090, 'x') + "Subject: late\n";
   parse_article_header(late, sender, subject);
   EXPECT_EQ(subject, pad(".. no subject ..", 57));
+}
+
+// The list reads the file's bytes as they are on disk; what it makes of them
+// must be what the first 4095 characters read in text mode give.
+TEST(ArticleHeader, BytesOnDiskParseAsTextMode) {
+  std::string manyShortLines;
+  for (int i = 0; i < 1500; ++i) manyShortLines += "X\r\n";
+  std::string tooManyShortLines;
+  for (int i = 0; i < 3000; ++i) tooManyShortLines += "X\r\n";
+  std::string body(9000, 'b');
+  const std::pair<const char*, std::string> cases[] = {
+      {"CR LF header",
+       "Path: a!b\r\nFrom: js@h.org (John Smith)\r\nSubject: Re: hi\r\n\r\nbody\r\n"},
+      {"bare LF header", "From: js@h.org\nSubject: hi\n\nbody\n"},
+      {"subject only in the body", "From: js@h.org\r\n\r\nSubject: body line\r\n"},
+      {"from only in the body", "Subject: s\r\n\r\nFrom: body@h\r\n"},
+      {"keyword then CR LF", "Subject:\r\nFrom: x@y\r\n\r\n"},
+      {"keyword then CR LF, value on the next line", "Subject:\r\n next\r\nFrom: x@y\r\n\r\n"},
+      {"keyword at the empty line, body folds on", "From: a@b\r\nSubject:\r\n\r\n body\r\n"},
+      {"CR CR LF", "Subject: a\r\r\n b\r\nFrom: x@y (A B)\r\r\n\r\n"},
+      {"lone CR line ends the header", "From: a@b\r\n\r\r\nSubject: body\r\n"},
+      {"lone CRs inside", "Subject: a\rb\r\nFrom: x\r@y\r\n\r\n"},
+      {"folded", "Subject: one\r\n two\r\n\tthree\r\nFrom: a@b (X\r\n Y Z W)\r\n\r\n"},
+      {"Ctrl-Z in the header", "From: a@b\r\n\x1aSubject: hidden\r\n\r\n"},
+      {"Ctrl-Z after a CR", "From: a@b\r\nSubject: a\r\x1a\n\r\n"},
+      {"NUL in the header", "From: a@b\r\n" + std::string(1, '\0') + "Subject: hidden\r\n\r\n"},
+      {"NUL in the body", "From: a@b\r\nSubject: s\r\n\r\n" + std::string(1, '\0') + "x"},
+      {"no empty line", "From: a@b\r\nSubject: s\r\n"},
+      {"no line end", "Subject: s"},
+      {"empty line only", "\r\n"},
+      {"empty", ""},
+      {"header longer than the text",
+       "From: (" + std::string(5000, 'a') + ")\r\nSubject: s\r\n\r\n"},
+      {"CR LF pairs move the text's end", manyShortLines + "Subject: mid\r\nFrom: m@h\r\n\r\n"},
+      {"keyword past the text's end", tooManyShortLines + "Subject: late\r\n\r\n"},
+      {"CR LF across the text's end", std::string(4094, 'x') + "\r\nSubject: s\r\n"},
+      {"charset folded",
+       "Content-Type: text/plain;\r\n charset=iso-8859-1\r\nSubject: caf\xe9\r\n"
+       "From: x@y (Ren\xe9 Z)\r\n\r\n"},
+      {"charset at the line end",
+       "content-type: text/plain; charset=\"koi8-r\"\r\n"
+       "Subject: \xf0\xd2\r\nFrom: a@b\r\n\r\n"},
+      {"charset after the header",
+       "Subject: caf\xe9\r\nFrom: a@b\r\n\r\n"
+       "Content-Type: text/plain; charset=iso-8859-1\r\n"},
+      {"encoded words",
+       "Subject: =?UTF-8?Q?K=C3=A4se?= =?ISO-8859-1?B?5g==?=\r\n"
+       "From: =?UTF-8?Q?J=C3=B6rg?= <j@h>\r\n\r\n"},
+      {"repeated fields", "X-Subject: first\r\nSubject: second\r\nFrom: a@b\r\nFrom: c@d\r\n\r\n"},
+      {"longer than the bytes read", "From: a@b\r\nSubject: s\r\n\r\n" + body},
+  };
+  tptest::DosHostTree t("header_bytes");
+  ASSERT_EQ(t.map("C=" + t.root()), 0);
+  for (const auto& [name, data] : cases) {
+    t.file("article", data);
+    // What a text-mode read of the first 4096 characters gives.
+    dos::File file;
+    ASSERT_EQ(file.open("article", "r"), 0) << name;
+    char text[4096];
+    long got = file.read(text, 4096);
+    ASSERT_GE(got, 0) << name;
+    std::string wantSender, wantSubject;
+    parse_article_header(std::string_view(text, std::min<long>(got, kHeaderTextMax)), wantSender,
+                         wantSubject);
+    std::string sender, subject;
+    parse_article_bytes(std::string_view(data).substr(0, kHeaderBytesMax), sender, subject);
+    EXPECT_EQ(sender, wantSender) << name;
+    EXPECT_EQ(subject, wantSubject) << name;
+  }
 }
 
 TEST(ArticleHeader, SizeText) {

@@ -19,6 +19,9 @@ bool match_field(std::string_view p, std::string_view n) {
     if (i == p.size())
       return k == n.size();
     if (p[i] == '*') {
+      // A star that ends the field takes whatever is left.
+      if (i + 1 == p.size())
+        return true;
       for (std::size_t rest = k;; ++rest) {
         if (match_field(p.substr(i + 1), n.substr(rest)))
           return true;
@@ -51,17 +54,37 @@ NameParts split_ext(std::string_view s) {
   return {s.substr(0, dot), s.substr(dot + 1), true};
 }
 
+// A pattern taken apart once for a whole directory.
+class FilePattern {
+ public:
+  explicit FilePattern(std::string_view pattern)
+      : all_(pattern == "*" || pattern == "*.*"),
+        p_(split_ext(pattern)),
+        anyBase_(p_.base == "*"),
+        anyExt_(p_.ext == "*") {}
+
+  bool matches(std::string_view name) const {
+    if (all_)
+      return true;
+    NameParts n = split_ext(name);
+    // A pattern without a dot, as in DOS, asks for an empty extension.
+    if (!p_.hasDot && n.hasDot)
+      return false;
+    return (anyBase_ || match_field(p_.base, n.base)) &&
+           (anyExt_ || (p_.ext.empty() ? n.ext.empty() : match_field(p_.ext, n.ext)));
+  }
+
+ private:
+  bool all_;
+  NameParts p_;
+  bool anyBase_;  // a lone star takes any name
+  bool anyExt_;
+};
+
 }  // namespace
 
 bool pattern_matches(std::string_view pattern, std::string_view name) {
-  if (pattern == "*" || pattern == "*.*")
-    return true;
-  NameParts p = split_ext(pattern);
-  NameParts n = split_ext(name);
-  // A pattern without a dot, as in DOS, asks for an empty extension.
-  if (!p.hasDot && n.hasDot)
-    return false;
-  return match_field(p.base, n.base) && match_field(p.ext, n.ext);
+  return FilePattern(pattern).matches(name);
 }
 
 int find_files(const std::string& pattern, std::vector<std::string>& names) {
@@ -86,11 +109,12 @@ int scan_files(const std::string& pattern, const std::function<void(std::string_
   DIR* d = ::opendir(dir.c_str());
   if (!d)
     return -1;
+  const FilePattern match(filePart);
   while (struct dirent* e = ::readdir(d)) {
     std::string_view name = e->d_name;
     if (name.empty() || name[0] == '.')
       continue;
-    if (!pattern_matches(filePart, name))
+    if (!match.matches(name))
       continue;
     // The entry type saves a stat per file in large group directories; links
     // and file systems that give no type are looked up.

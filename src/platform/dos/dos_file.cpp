@@ -20,7 +20,7 @@ namespace dos {
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
-constexpr long kBufferSize = 8192;  // whole 4 KB of text even when every line ends in CR LF
+constexpr long kBufferSize = File::kReadBuffer;  // 4 KB of text even when every line ends in CR LF
 
 // The read buffer of the last file let go, for the next one: a page of
 // articles opened one after another allocates one buffer, not one each.
@@ -81,13 +81,17 @@ bool parse_mode(const char* mode, OpenMode& out) {
 // component exactly and named the same file. Creating opens always resolve,
 // so that they reuse a name of another case.
 int open_host(const std::string& dosPath, int flags) {
-  std::string host;
-  if (!(flags & O_CREAT) && (plain_host_path(dosPath, host) || exact_host_path(dosPath, host))) {
-    int fd = ::open(host.c_str(), flags, 0666);
+  if (!(flags & O_CREAT)) {
+    int fd = open_plain(dosPath, flags);
+    if (fd < 0 && dosPath.find_first_of("\\/:") != std::string::npos) {
+      std::string host;
+      if (exact_host_path(dosPath, host))
+        fd = ::open(host.c_str(), flags, 0666);
+    }
     if (fd >= 0)
       return fd;
   }
-  host = resolve(dosPath);
+  std::string host = resolve(dosPath);
   if (host.empty())
     return -1;
   return ::open(host.c_str(), flags, 0666);
@@ -182,8 +186,10 @@ long File::fill() {
   }
   lastShort_ = got < kBufferSize - left;
   len_ += got;
-  const void* z = std::memchr(buf_.get(), kCtrlZ, static_cast<std::size_t>(len_));
-  ctrlZ_ = z ? static_cast<const char*>(z) - buf_.get() : len_;
+  if (text_) {
+    const void* z = std::memchr(buf_.get(), kCtrlZ, static_cast<std::size_t>(len_));
+    ctrlZ_ = z ? static_cast<const char*>(z) - buf_.get() : len_;
+  }
   return got;
 }
 
@@ -292,6 +298,22 @@ long File::read_binary(char* out, long n) {
     mayRead = r == want;
   }
   return got;
+}
+
+std::string_view File::read_in_place(long n) {
+  if (fd_ < 0 || text_ || n <= 0)
+    return {};
+  n = std::min(n, kBufferSize);
+  if (len_ - pos_ < n)
+    fill();
+  long take = std::min(n, len_ - pos_);
+  if (take < n)
+    eof_ = true;
+  if (take <= 0)
+    return {};
+  std::string_view bytes(buf_.get() + pos_, static_cast<std::size_t>(take));
+  pos_ += take;
+  return bytes;
 }
 
 long File::read(void* buf, long n) {

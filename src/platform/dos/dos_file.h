@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace dos {
 
@@ -30,6 +31,13 @@ class File {
   // Up to n bytes of data (after text translation); 0 at the end, -1 on error.
   // Fewer than n only at the end of the data.
   long read(void* buf, long n);
+  // Binary mode: up to n bytes from where reading stands (at most
+  // kReadBuffer, in one read of the file when the buffer holds fewer), left
+  // in the file's own buffer: valid until the next call on the file. Fewer
+  // than n only at the end of the file; empty at the end, on an error and in
+  // text mode.
+  std::string_view read_in_place(long n);
+  static constexpr long kReadBuffer = 8192;
   // Like fgets: at most size - 1 characters, the line feed kept, NUL added.
   // False when nothing could be read.
   bool gets(char* buf, int size);

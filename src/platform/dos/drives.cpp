@@ -3,6 +3,7 @@
 #include "platform/dos/drives.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,9 @@ struct DriveState {
 std::array<DriveState, kDrives> drives;
 int currentDrive = 2;
 bool initialised = false;
+// Counts the changes of the drives and the current drive and directory, so
+// that what is made from them can tell when to make it again.
+unsigned stateChanges = 1;
 
 void ensure_init() {
   if (initialised)
@@ -38,6 +42,7 @@ void ensure_init() {
     for (auto& d : drives) d = DriveState{};
     drives[2].root = "/";
     currentDrive = 2;
+    ++stateChanges;
     initialised = true;
   }
 }
@@ -255,6 +260,7 @@ int init_drives(std::string& err) {
   }
   drives = fresh;
   initialised = true;
+  ++stateChanges;
 
   int best = -1;
   for (int n = 0; n < kDrives; ++n) {
@@ -299,6 +305,7 @@ int current_drive() {
 int select_drive(int drive) {
   ensure_init();
   if (drive >= 0 && drive < kDrives && !drives[drive].root.empty()) {
+    ++stateChanges;
     DriveState& d = drives[drive];
     std::string host = join_host(d.root, d.cwd);
     if (::chdir(host.c_str()) != 0) {
@@ -342,6 +349,7 @@ int change_dir(const std::string& path) {
   if (drive == currentDrive && ::chdir(host.c_str()) != 0)
     return -1;
   d.cwd = parts;
+  ++stateChanges;
   return 0;
 }
 
@@ -438,6 +446,31 @@ bool plain_host_path(const std::string& dosPath, std::string& host) {
   host += '/';
   host += dosPath;
   return true;
+}
+
+int open_plain(const std::string& dosPath, int flags) {
+  ensure_init();
+  if (dosPath.empty() || dosPath == "." || dosPath == ".." ||
+      dosPath.find_first_of("\\/:") != std::string::npos)
+    return -1;
+  const DriveState& d = drives[currentDrive];
+  if (d.root.empty())
+    return -1;
+  // The current directory, opened again only when the drives changed: a page
+  // of articles opens one file after another in one place, and a name looked
+  // up from the directory costs the host one step instead of one per
+  // component of the whole path.
+  static int dirFd = -1;
+  static unsigned dirMadeAt = 0;
+  if (dirMadeAt != stateChanges) {
+    if (dirFd >= 0)
+      ::close(dirFd);
+    dirFd = ::open(join_host(d.root, d.cwd).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    dirMadeAt = stateChanges;
+  }
+  if (dirFd < 0)
+    return -1;
+  return ::openat(dirFd, dosPath.c_str(), flags, 0666);
 }
 
 }  // namespace dos

@@ -40,6 +40,11 @@ std::string resolve(const std::string& dosPath);
 // `host` the name under the host directory of the current directory as
 // resolved when it was entered. Touches no file; the name may not exist.
 bool plain_host_path(const std::string& dosPath, std::string& host);
+// For a plain name: opens it as
+// open(2) would, with `flags`, in the host directory of the current directory
+// as resolved when it was entered. The descriptor, or -1 when the name is not
+// plain or cannot be opened there.
+int open_plain(const std::string& dosPath, int flags);
 
 // The host path `dosPath` names when every component is spelled as on the
 // host: what resolve gives whenever that path exists. Touches no file; false

@@ -6,6 +6,8 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 namespace kit {
 namespace {
@@ -64,11 +66,16 @@ bool plausible_charset(std::string_view name) {
 }  // namespace
 
 bool has_8bit(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return true;
+  // Eight bytes at a time: most header values are plain ASCII throughout.
+  std::size_t i = 0;
+  uint64_t high = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    high |= word;
   }
-  return false;
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  return (high & 0x8080808080808080ull) != 0;
 }
 
 bool valid_utf8(std::string_view text) {

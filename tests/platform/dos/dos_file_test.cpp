@@ -122,6 +122,40 @@ TEST_F(DosFileTest, TextReadsAgreeAcrossBufferEdges) {
   EXPECT_EQ(f.open_length(), static_cast<long>(disk.size()));
 }
 
+TEST_F(DosFileTest, ReadInPlaceGivesTheBytesOnDisk) {
+  std::string disk;
+  for (int i = 0; disk.size() < 40000; ++i) disk += "line " + std::to_string(i) + "\r\n\x1a";
+  t.file("User/raw", disk);
+  dos::File f;
+  ASSERT_EQ(f.open("RAW", "rb"), 0);
+  // Pieces of every size, one after another and after an ordinary read,
+  // end to end: the bytes as they are, positions on disk.
+  std::string got;
+  char head[10];
+  ASSERT_EQ(f.read(head, 10), 10);
+  got.append(head, 10);
+  for (long n : {1L, 4095L, 100000L, 8192L, 3L}) {
+    std::string_view piece = f.read_in_place(n);
+    EXPECT_EQ(piece.size(), static_cast<std::size_t>(std::min(n, dos::File::kReadBuffer))) << n;
+    got += piece;
+    EXPECT_EQ(f.tell(), static_cast<long>(got.size())) << n;
+  }
+  while (true) {
+    std::string_view piece = f.read_in_place(5000);
+    if (piece.empty())
+      break;
+    got += piece;
+  }
+  EXPECT_EQ(got, disk);
+  EXPECT_TRUE(f.eof());
+
+  // Text mode has no bytes in place to give.
+  ASSERT_EQ(f.open("raw", "r"), 0);
+  EXPECT_TRUE(f.read_in_place(100).empty());
+  f.close();
+  EXPECT_TRUE(f.read_in_place(100).empty());
+}
+
 TEST_F(DosFileTest, GetsSplitsLongLinesAndKeepsTrailingCr) {
   t.file("User/long", "abcdef\r\nxy\r");
   dos::File f;

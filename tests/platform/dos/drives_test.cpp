@@ -170,4 +170,41 @@ TEST(Drives, ChangeDirPerDriveAndHostCwd) {
   EXPECT_EQ(DosHostTree::cwd(), t.host("c"));
 }
 
+// A plain name opens in the current directory of the current drive as it
+// stands at each open, whatever was opened before.
+TEST(Drives, PlainNamesFollowEveryChangeOfDirectoryAndDrive) {
+  DosHostTree t("drv-plain");
+  for (const char* dir : {"c", "c/A", "c/B", "d", "e"}) t.dir(dir);
+  t.file("c/A/x", "ca");
+  t.file("c/B/x", "cb");
+  t.file("c/x", "c");
+  t.file("d/x", "d");
+  t.file("e/x", "e");
+  auto read_x = [] {
+    dos::File f;
+    char buf[8];
+    long n = f.open("x", "rb") == 0 ? f.read(buf, sizeof buf) : -1;
+    return n < 0 ? std::string("-") : std::string(buf, static_cast<std::size_t>(n));
+  };
+  ASSERT_EQ(t.map("C=" + t.host("c") + ";D=" + t.host("d"), "c"), 0);
+  EXPECT_EQ(read_x(), "c");
+  ASSERT_EQ(dos::change_dir("A"), 0);
+  EXPECT_EQ(read_x(), "ca");
+  ASSERT_EQ(dos::change_dir("..\\B"), 0);
+  EXPECT_EQ(read_x(), "cb");
+  // The directory made anew beneath the reader: its new file, by full
+  // resolution.
+  ASSERT_EQ(::unlink(t.host("c/B/x").c_str()), 0);
+  ASSERT_EQ(::rmdir(t.host("c/B").c_str()), 0);
+  t.dir("c/B");
+  t.file("c/B/x", "new");
+  EXPECT_EQ(read_x(), "new");
+  dos::select_drive(3);
+  EXPECT_EQ(read_x(), "d");
+  dos::select_drive(2);
+  EXPECT_EQ(read_x(), "new");
+  ASSERT_EQ(t.map("C=" + t.host("e"), "e"), 0);
+  EXPECT_EQ(read_x(), "e");
+}
+
 }  // namespace
