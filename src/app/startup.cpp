@@ -37,10 +37,13 @@ constexpr std::size_t kUserDirRoom = 119;
   proc::end_process(-2);
 }
 
+// One write of a ready text: formatting it would take printf's large
+// buffer on the stack of every start.
 void write_banner() {
-  std::fprintf(stderr,
-               "\n********** TIDEPOOL, a newsreader for Waffle, version %1.2f **********\n\n",
-               kReaderVersion);
+  std::string banner = "\n********** TIDEPOOL, a newsreader for Waffle, version ";
+  banner += kReaderVersionText;
+  banner += " **********\n\n";
+  std::fwrite(banner.data(), 1, banner.size(), stderr);
 }
 
 std::string command_interpreter() {

@@ -20,5 +20,7 @@ struct Reader {
 
 Reader& reader();
 
-// The version shown in the banner and the help screen.
+// The version shown in the banner and the help screen; the text is the
+// number as "%1.2f" writes it, for the banner written before anything else.
 constexpr double kReaderVersion = 2.58;
+constexpr char kReaderVersionText[] = "2.58";

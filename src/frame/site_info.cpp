@@ -149,6 +149,9 @@ void SiteInfo::load(const std::string& systemDir) {
       done = true;
       got = 0;
     }
+    // Less than asked is the end of the file: no call only to hear so.
+    if (got < static_cast<long>(sizeof buf))
+      done = true;
     for (long i = 0; i <= got; ++i) {
       bool flush = false;
       if (i < got) {

@@ -2,13 +2,24 @@
 #include "frame/usage_text.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/kit/key_source.h"
 
 namespace {
 
+// The error stream is unbuffered: the text is gathered and written in one
+// call for each part around the key wait, not in one call a line.
+std::string pending;
+
 void out(const char* text) {
-  std::fputs(text, stderr);
+  pending += text;
+}
+
+void flush_out() {
+  std::fwrite(pending.data(), 1, pending.size(), stderr);
+  std::fflush(stderr);
+  pending.clear();
 }
 
 }  // namespace
@@ -33,7 +44,7 @@ void write_usage() {
   out("           <d:uuencode>   : drive, path and name of the uuencode\n");
   out("           <d:uudecode>   : drive, path and name of the uudecode\n\n");
   out("                          PRESS ANY KEY");
-  std::fflush(stderr);
+  flush_out();
   kit::get_key();
   out("\n\n");
   out("           <login name>   : waffle login name of the user\n");
@@ -53,4 +64,5 @@ void write_usage() {
   out("bin_name: is the name of the binaries\n");
   out("$$$     : is the uuencode file name. The output files must have\n");
   out("          following names $$$1.uue, $$$2.uue...\n\n");
+  flush_out();
 }

@@ -34,10 +34,13 @@ void UserSetup::load(const std::string& userDir) {
   unsigned char data[kFileSize];
   long have = 0;
   while (have < kFileSize) {
-    long got = file.read(data + have, kFileSize - have);
+    long want = kFileSize - have;
+    long got = file.read(data + have, want);
     if (got <= 0)
       break;
     have += got;
+    if (got < want)  // the end of the file: no call only to hear so
+      break;
   }
   file.close();
 

@@ -122,6 +122,15 @@ TEST(SiteInfo, LoadReadsTheFileInPieces) {
   EXPECT_EQ(site.nodeName, "fromrest");
   EXPECT_EQ(site.timeZone, "A");
   EXPECT_EQ(site.userRoot, "c:\\u");
+
+  // Entries after several reads' worth of lines are still taken.
+  std::string padding;
+  for (int i = 0; i < 400; ++i) padding += "# padding line " + std::to_string(i) + "\r\n";
+  t.dir("big");
+  t.file("big/static", padding + "NODE: late\r\nUSER: c:\\v\r\n");
+  site.load("c:\\big");
+  EXPECT_EQ(site.nodeName, "late");
+  EXPECT_EQ(site.userRoot, "c:\\v");
 }
 
 TEST(SiteInfoDeath, MissingOrBadFileEndsTheReader) {

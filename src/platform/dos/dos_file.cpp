@@ -76,13 +76,18 @@ bool parse_mode(const char* mode, OpenMode& out) {
   return true;
 }
 
-// Opens the host file of `dosPath`. A plain name in the current directory is
-// tried there directly first: when that succeeds, full resolution would
-// have matched every component exactly and named the same file. Creating
-// opens always resolve, so that they reuse a name of another case.
+// Opens the host file of `dosPath`. The path as spelled is tried directly
+// first: when that succeeds, full resolution would have matched every
+// component exactly and named the same file. Creating opens always resolve,
+// so that they reuse a name of another case.
 int open_host(const std::string& dosPath, int flags) {
   if (!(flags & O_CREAT)) {
     int fd = open_plain(dosPath, flags);
+    if (fd < 0 && dosPath.find_first_of("\\/:") != std::string::npos) {
+      std::string host;
+      if (exact_host_path(dosPath, host))
+        fd = ::open(host.c_str(), flags, 0666);
+    }
     if (fd >= 0)
       return fd;
   }

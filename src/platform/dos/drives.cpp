@@ -4,7 +4,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,19 +77,56 @@ std::string normal_host(const std::string& path) {
   return join_host("/", parts);
 }
 
+bool under_root(const std::string& root, const std::string& path) {
+  if (root == "/")
+    return true;
+  return path.compare(0, root.size(), root) == 0 &&
+         (path.size() == root.size() || path[root.size()] == '/');
+}
+
 std::string canonical_host(const std::string& path) {
-  char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf))
-    return buf;
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    std::string out = real;
+    std::free(real);
+    return out;
+  }
   return normal_host(path);
+}
+
+// The host's spelling of the working directory: the kernel's, which has no
+// links, "." or ".." in it.
+std::string working_dir() {
+  char* cwd = ::getcwd(nullptr, 0);
+  if (!cwd)
+    return "";
+  std::string here = cwd;
+  std::free(cwd);
+  if (here[0] != '/')  // not reachable from our root
+    return canonical_host(here);
+  return here;
+}
+
+// A root setting that names a directory of the canonical working directory
+// `here` component for component is canonical itself: each of its
+// components is a directory, not a link, and without ".." nothing can climb
+// through a link. Only other settings need the host to resolve them.
+std::string canonical_root(const std::string& path, const std::string& here) {
+  std::string normal = normal_host(path);
+  bool climbs = false;
+  for (const std::string& part : split_text(path, "/")) climbs = climbs || part == "..";
+  if (!climbs && !here.empty() && under_root(normal, here))
+    return normal;
+  return canonical_host(path);
 }
 
 // The host spelling of `name` in `dir`: the exact name when it exists, else
 // the first entry equal to it ignoring case, else the name as given.
-std::string match_component(const std::string& dir, const std::string& name, bool& found) {
+// `exactMissing`: the exact name is known not to exist.
+std::string match_component(const std::string& dir, const std::string& name, bool& found,
+                            bool exactMissing = false) {
   std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
   struct stat st;
-  if (::lstat(exact.c_str(), &st) == 0) {
+  if (!exactMissing && ::lstat(exact.c_str(), &st) == 0) {
     found = true;
     return name;
   }
@@ -140,23 +176,46 @@ std::vector<std::string> apply_path(const std::vector<std::string>& start,
 }
 
 // Matches each component on the host; `allFound` tells whether every one exists.
+// `knownMissing`: the path as spelled is known not to exist.
 std::vector<std::string> match_parts(const std::string& root, std::vector<std::string> parts,
-                                     bool& allFound) {
+                                     bool& allFound, bool knownMissing = false) {
   allFound = true;
-  std::string dir = root;
-  for (auto& part : parts) {
+  if (parts.empty())
+    return parts;
+  // A path that exists as spelled has every component matched exactly: one
+  // call instead of one per component. When only its last component is
+  // missing (a new or differently spelled file in a known directory), only
+  // that one is looked for.
+  struct stat st;
+  std::string dir;
+  if (!knownMissing && ::lstat(join_host(root, parts).c_str(), &st) == 0)
+    return parts;
+  std::size_t from = 0;
+  std::vector<std::string> parent(parts.begin(), parts.end() - 1);
+  dir = join_host(root, parent);
+  if (!parent.empty() && ::lstat(dir.c_str(), &st) == 0)
+    from = parent.size();
+  else
+    dir = root;
+  // The full path as spelled is missing: so is its last component under a
+  // directory spelled as given.
+  bool asSpelled = true;
+  for (std::size_t i = from; i < parts.size(); ++i) {
     bool found = false;
-    if (allFound)
-      part = match_component(dir, part, found);
+    if (allFound) {
+      std::string given = parts[i];
+      parts[i] = match_component(dir, given, found, asSpelled && i + 1 == parts.size());
+      asSpelled = asSpelled && parts[i] == given;
+    }
     if (!found)
       allFound = false;
-    dir = dir == "/" ? "/" + part : dir + "/" + part;
+    dir = dir == "/" ? "/" + parts[i] : dir + "/" + parts[i];
   }
   return parts;
 }
 
-bool parse_drives(const std::string& setting, std::array<DriveState, kDrives>& out,
-                  std::string& err) {
+bool parse_drives(const std::string& setting, const std::string& here,
+                  std::array<DriveState, kDrives>& out, std::string& err) {
   bool any = false;
   for (const std::string& entry : split_text(setting, ";")) {
     if (entry.empty())
@@ -178,7 +237,7 @@ bool parse_drives(const std::string& setting, std::array<DriveState, kDrives>& o
       err = "TIDEPOOL_DRIVES: drive " + std::string(1, letter) + " is mapped twice";
       return false;
     }
-    d.root = canonical_host(path);
+    d.root = canonical_root(path, here);
     any = true;
   }
   if (!any) {
@@ -188,29 +247,21 @@ bool parse_drives(const std::string& setting, std::array<DriveState, kDrives>& o
   return true;
 }
 
-bool under_root(const std::string& root, const std::string& path) {
-  if (root == "/")
-    return true;
-  return path.compare(0, root.size(), root) == 0 &&
-         (path.size() == root.size() || path[root.size()] == '/');
-}
-
 }  // namespace
 
 int init_drives(std::string& err) {
   std::array<DriveState, kDrives> fresh{};
+  std::string here = working_dir();
   const char* setting = std::getenv("TIDEPOOL_DRIVES");
   if (!setting) {
     fresh[2].root = "/";
-  } else if (!parse_drives(setting, fresh, err)) {
+  } else if (!parse_drives(setting, here, fresh, err)) {
     return -1;
   }
   drives = fresh;
   initialised = true;
   ++stateChanges;
 
-  char buf[PATH_MAX];
-  std::string here = ::getcwd(buf, sizeof buf) ? canonical_host(buf) : "";
   int best = -1;
   for (int n = 0; n < kDrives; ++n) {
     const std::string& root = drives[n].root;
@@ -302,19 +353,72 @@ int change_dir(const std::string& path) {
   return 0;
 }
 
+bool exact_host_path(const std::string& dosPath, std::string& host) {
+  ensure_init();
+  std::string_view rest = dosPath;
+  int drive = currentDrive;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    char c = upper_ascii(rest[0]);
+    if (c < 'A' || c > 'Z')
+      return false;
+    drive = c - 'A';
+    rest.remove_prefix(2);
+  }
+  const DriveState& d = drives[drive];
+  if (d.root.empty())
+    return false;
+  // Built in place, as apply_path and join_host would build it: this runs
+  // for every open.
+  bool fromRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  std::size_t size = d.root.size() + rest.size() + 1;
+  if (!fromRoot)
+    for (const auto& p : d.cwd) size += p.size() + 1;
+  host.clear();
+  host.reserve(size);
+  if (d.root != "/")
+    host += d.root;
+  const std::size_t base = host.size();
+  if (!fromRoot) {
+    for (const auto& p : d.cwd) {
+      host += '/';
+      host += p;
+    }
+  }
+  std::size_t i = 0;
+  while (i <= rest.size()) {
+    std::size_t j = i;
+    while (j < rest.size() && rest[j] != '\\' && rest[j] != '/') ++j;
+    std::string_view part = rest.substr(i, j - i);
+    if (part == "..") {
+      if (host.size() > base)
+        host.resize(host.rfind('/'));
+    } else if (!part.empty() && part != ".") {
+      host += '/';
+      host += part;
+    }
+    i = j + 1;
+  }
+  if (host.empty())
+    host = "/";
+  return true;
+}
+
 std::string resolve(const std::string& dosPath) {
   ensure_init();
+  // A path that exists as spelled needs no matching.
+  std::string host;
+  if (!exact_host_path(dosPath, host))
+    return "";
+  struct stat st;
+  if (::lstat(host.c_str(), &st) == 0)
+    return host;
   std::string rest;
   int drive = split_drive(dosPath, rest);
-  if (drive == -2)
-    return "";
   if (drive == -1)
     drive = currentDrive;
   const DriveState& d = drives[drive];
-  if (d.root.empty())
-    return "";
   bool allFound = false;
-  return join_host(d.root, match_parts(d.root, apply_path(d.cwd, rest), allFound));
+  return join_host(d.root, match_parts(d.root, apply_path(d.cwd, rest), allFound, true));
 }
 
 }  // namespace dos

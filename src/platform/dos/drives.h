@@ -46,4 +46,9 @@ bool plain_host_path(const std::string& dosPath, std::string& host);
 // plain or cannot be opened there.
 int open_plain(const std::string& dosPath, int flags);
 
+// The host path `dosPath` names when every component is spelled as on the
+// host: what resolve gives whenever that path exists. Touches no file; false
+// when the drive is not mapped.
+bool exact_host_path(const std::string& dosPath, std::string& host);
+
 }  // namespace dos

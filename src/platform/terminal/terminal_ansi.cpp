@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "platform/dos/hangup.h"
@@ -61,7 +62,15 @@ class AnsiConnection {
   std::deque<int> keys_;
 };
 
-AnsiConnection connection;
+// Made when the backend is first used: a run on another backend neither
+// builds its key queue nor has its screen copy among the static data that
+// every start touches.
+AnsiConnection& connection() {
+  static std::unique_ptr<AnsiConnection> instance;
+  if (!instance)
+    instance = std::make_unique<AnsiConnection>();
+  return *instance;
+}
 
 bool small_terminal(int& cols, int& rows) {
   struct winsize ws {};
@@ -235,22 +244,22 @@ void AnsiConnection::resume(const ScreenModel& model) {
 }  // namespace
 
 int ansi_start(std::string& err) {
-  return connection.start(err);
+  return connection().start(err);
 }
 void ansi_stop() {
-  connection.stop();
+  connection().stop();
 }
 void ansi_draw(const ScreenModel& model) {
-  connection.draw(model);
+  connection().draw(model);
 }
 int ansi_get_key(const ScreenModel& model) {
-  return connection.get_key(model);
+  return connection().get_key(model);
 }
 void ansi_suspend() {
-  connection.suspend();
+  connection().suspend();
 }
 void ansi_resume(const ScreenModel& model) {
-  connection.resume(model);
+  connection().resume(model);
 }
 
 }  // namespace kit

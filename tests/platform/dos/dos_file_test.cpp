@@ -221,6 +221,33 @@ TEST_F(DosFileTest, OpenRefusals) {
   EXPECT_EQ(f.read(nullptr, 1), -1);
 }
 
+// Paths of several components open the file resolution names, relative
+// ones from the current directory, whether or not their spelling matches.
+TEST_F(DosFileTest, OpensFollowResolution) {
+  t.dir("a");
+  t.file("a/x", "root a");
+  t.dir("User/a");
+  t.file("User/a/x", "user a");
+  t.file("User/a/Mixed", "mixed");
+  struct Case {
+    const char* dos;
+    const char* data;
+  } cases[] = {
+      {"a\\x", "user a"},        {"A\\X", "user a"},    {".\\a\\x", "user a"},
+      {"..\\a\\x", "root a"},    {"\\A\\x", "root a"},  {"C:\\user\\a\\x", "user a"},
+      {"a\\..\\a\\x", "user a"}, {"a\\mixed", "mixed"}, {"\\User\\A\\MIXED", "mixed"},
+  };
+  for (const auto& c : cases) {
+    dos::File f;
+    ASSERT_EQ(f.open(c.dos, "rb"), 0) << c.dos;
+    char buf[16] = {};
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(f.read(buf, sizeof buf))), c.data) << c.dos;
+  }
+  dos::File f;
+  EXPECT_EQ(f.open("a\\missing", "r"), -1);
+  EXPECT_EQ(f.open("b\\x", "r"), -1);
+}
+
 TEST_F(DosFileTest, InjectedFaults) {
   dos::File f;
   ASSERT_EQ(f.open("full", "w"), 0);

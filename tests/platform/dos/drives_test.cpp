@@ -59,6 +59,30 @@ TEST(Drives, StartDriveFromHostDirectoryLongestRootWins) {
   EXPECT_EQ(DosHostTree::cwd(), t.host("News"));
 }
 
+// A root is taken as the host resolves it: through links and "..", also
+// when its spelling looks like a prefix of the working directory.
+TEST(Drives, RootsAreResolvedThroughLinksAndDotDot) {
+  DosHostTree t("drv-roots");
+  t.dir("News");
+  t.dir("News/Comp");
+  ASSERT_EQ(::symlink("News", t.host("Link").c_str()), 0);
+  ASSERT_EQ(::symlink("News/Comp", t.host("Deep").c_str()), 0);
+  struct Case {
+    std::string root;
+    const char* dir;
+  } cases[] = {
+      {t.host("Link"), "\\Comp"},         {t.host("Link") + "/", "\\Comp"},
+      {t.host("Deep") + "/..", "\\Comp"}, {t.host("News/Comp") + "/..", "\\Comp"},
+      {t.host("./News//"), "\\Comp"},     {t.root(), "\\News\\Comp"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(t.map("C=" + c.root, "News/Comp"), 0) << c.root;
+    EXPECT_EQ(dos::current_drive(), 2) << c.root;
+    EXPECT_EQ(dos::current_dir(), c.dir) << c.root;
+    EXPECT_EQ(dos::resolve("x"), t.host("News/Comp/x")) << c.root;
+  }
+}
+
 TEST(Drives, SelectDriveReportsCountAndMissingDrives) {
   DosHostTree t("drv-select");
   t.dir("c");
@@ -92,6 +116,11 @@ TEST(Drives, ResolveMatchesCaseAndKeepsMissingSpelling) {
     std::string host;
   } cases[] = {
       {"\\news\\comp\\join", r + "/News/Comp/Join"},
+      // Exact below a corrected directory, corrected below an exact one.
+      {"\\news\\Comp\\Join", r + "/News/Comp/Join"},
+      {"\\News\\Comp\\JOIN", r + "/News/Comp/Join"},
+      {"\\News\\Comp\\none", r + "/News/Comp/none"},
+      {"\\NEWS\\COMP\\none", r + "/News/Comp/none"},
       {"C:/NEWS/COMP/JOIN", r + "/News/Comp/Join"},
       {"comp\\join.NEW", r + "/News/Comp/join.NEW"},
       {"comp\\..\\.\\Comp", r + "/News/Comp"},
