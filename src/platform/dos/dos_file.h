@@ -38,6 +38,12 @@ class File {
   // text mode.
   std::string_view read_in_place(long n);
   static constexpr long kReadBuffer = 8192;
+  // Text mode: the next line from where reading stands, its line feed kept
+  // (CR LF read as LF), left in the file's own buffer: valid until the next
+  // call on the file. A line longer than the buffer comes in pieces, each
+  // but the last without a line feed. Empty at the end of the data, on an
+  // error and in binary mode. A short read counts as the end of the file.
+  std::string_view read_line_in_place();
   // Like fgets: at most size - 1 characters, the line feed kept, NUL added.
   // False when nothing could be read.
   bool gets(char* buf, int size);
@@ -62,6 +68,7 @@ class File {
   int next_char();
   long read_text(char* out, long n);
   long read_binary(char* out, long n);
+  std::string_view read_line_rest();
   int drop_read_ahead();
 
   // Writes go straight to the file; reads come through buf_, of which
