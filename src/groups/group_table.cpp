@@ -180,7 +180,9 @@ void GroupTable::take_current(Found& found, const UserIdentity& user) {
   // Every field from the one current record.
   std::string_view record = table_.record();
   found.high = field_number(raw(record, fHighNum, UINT16_MAX));
-  found.mayRead = rights(record, fRead, user) == 1;
+  // Most groups are open to all: no caller group and no level asked.
+  found.mayRead = (all_blank(raw(record, fGroup[1], 9)) && all_blank(raw(record, fRead, 9))) ||
+                  rights(record, fRead, user) == 1;
 }
 
 void GroupTable::look_up(const std::vector<std::string_view>& names, std::vector<Found>& found) {
