@@ -120,16 +120,6 @@ void GroupList::set_entry(int i, std::string_view text) {
   texts_[k] = std::string_view(at, n);
 }
 
-void GroupList::append_entry(std::string_view name) {
-  std::size_t n = std::min<std::size_t>(name.size(), kEntryLength);
-  if (used_ + n > slots_.size() && !make_room(n))
-    return;
-  char* at = slots_.data() + used_;
-  word_bytes::copy_text(at, name.data(), n);
-  used_ += n;
-  texts_.emplace_back(at, n);
-}
-
 bool GroupList::has_new_articles(std::string_view entry) {
   for (std::size_t i = 0; i < 3 && i < entry.size(); ++i) {
     if (entry[i] >= 'a' && entry[i] <= 'z')
@@ -188,7 +178,15 @@ int GroupList::read_joined(std::vector<int32_t>& marks, FollowOrder& order) {
   std::string_view name;
   int32_t mark = 0;
   while (static_cast<int>(texts_.size()) < capacity_ && joined.next(name, mark)) {
-    append_entry(name);
+    // Each name behind the one before it. The block holds 65 bytes for
+    // every name of at most 64, so that the room never runs out here.
+    std::size_t length = std::min<std::size_t>(name.size(), kEntryLength);
+    if (used_ + length > slots_.size() && !make_room(length))
+      break;
+    char* at = slots_.data() + used_;
+    word_bytes::copy_text(at, name.data(), length);
+    used_ += length;
+    texts_.emplace_back(at, length);
     marks.push_back(mark);
     std::size_t n = texts_.size();
     // Each name against the one before it, while either order still holds.

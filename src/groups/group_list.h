@@ -66,8 +66,6 @@ class GroupList {
   // Room for n more bytes behind the last text, the texts packed to the
   // front again when the block is used up.
   bool make_room(std::size_t n);
-  // The next entry: a joined name (no NUL in it), cut to 64 characters.
-  void append_entry(std::string_view name);
 
   // The texts lie back to back in the block, so that a list touches only
   // the pages its names need; each entry's text in place.

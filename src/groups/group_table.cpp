@@ -22,7 +22,7 @@ constexpr long kEntriesPerDescent = 20;
 
 // What number() gives for a numeric field's text: blanks and digits read
 // here, any other form left to parse_long.
-int32_t field_number(std::string_view value) {
+inline int32_t field_number(std::string_view value) {
   std::size_t i = leading_blanks(value);
   if (i < value.size() && (value[i] < '0' || value[i] > '9'))
     return static_cast<int32_t>(parse_long(value.substr(i)));
@@ -112,6 +112,21 @@ void GroupTable::bind_fields() {
   fRead = bind("READ", "!!!!! READ REF. OPEN ERROR !!!!!");
   fSig = bind("SIG", "!!!!! SIG REF. OPEN ERROR !!!!!");
   fWarn = bind("WARN", "!!!!! WARN REF. OPEN ERROR !!!!!");
+  bind_list_places();
+}
+
+void GroupTable::bind_list_places() {
+  list_ = ListPlaces();
+  auto place = [this](int field, uint16_t cut, Place& to) {
+    if (field < 0 || field >= kPlaces || !places_[field].known)
+      return false;
+    to = places_[field];
+    to.length = std::min(to.length, cut);
+    list_.end = std::max<std::size_t>(list_.end, std::size_t{to.offset} + places_[field].length);
+    return true;
+  };
+  list_.known = place(fHighNum, UINT16_MAX, list_.high) && place(fGroup[1], 9, list_.group1) &&
+                place(fRead, 9, list_.read);
 }
 
 int GroupTable::seek_name(const std::string& name) {
@@ -179,10 +194,18 @@ void GroupTable::take_current(Found& found, const UserIdentity& user) {
   found.recno = static_cast<int32_t>(table_.recno());
   // Every field from the one current record.
   std::string_view record = table_.record();
+  if (list_.known && record.size() >= list_.end) {
+    auto at = [&record](const Place& p) {
+      return std::string_view(record.data() + p.offset, p.length);
+    };
+    found.high = field_number(at(list_.high));
+    // Most groups are open to all: no caller group and no level asked.
+    found.mayRead = (all_blank(at(list_.group1)) && all_blank(at(list_.read))) ||
+                    rights(record, fRead, user) == 1;
+    return;
+  }
   found.high = field_number(raw(record, fHighNum, UINT16_MAX));
-  // Most groups are open to all: no caller group and no level asked.
-  found.mayRead = (all_blank(raw(record, fGroup[1], 9)) && all_blank(raw(record, fRead, 9))) ||
-                  rights(record, fRead, user) == 1;
+  found.mayRead = rights(record, fRead, user) == 1;
 }
 
 void GroupTable::look_up(const std::vector<std::string_view>& names, std::vector<Found>& found) {

@@ -105,6 +105,16 @@ class GroupTable {
   };
   static constexpr int kPlaces = 128;
   Place places_[kPlaces];
+  // What loading the list reads of every record, cut as take_current()
+  // reads it, and the record length that holds all three; not known when
+  // one of them lies outside places_.
+  struct ListPlaces {
+    Place high, group1, read;
+    std::size_t end = 0;
+    bool known = false;
+  };
+  ListPlaces list_;
+  void bind_list_places();
 
   dbase::Table table_;
   int nameIndex_ = -1;

@@ -266,29 +266,10 @@ long File::read_text(char* out, long n) {
   return got;
 }
 
-std::string_view File::read_line_in_place() {
-  if (fd_ < 0 || !text_)
-    return {};
-  // Mostly the whole line lies in the buffer before any Ctrl-Z.
-  if (pos_ < len_ && pos_ < ctrlZ_) {
-    char* from = buf_.get() + pos_;
-    auto span = static_cast<std::size_t>(ctrlZ_ - pos_);
-    if (void* lf = std::memchr(from, '\n', span)) {
-      auto take = static_cast<std::size_t>(static_cast<char*>(lf) - from + 1);
-      pos_ += static_cast<long>(take);
-      // A CR LF pair ends the line as its LF alone; the bytes are taken.
-      if (take >= 2 && from[take - 2] == '\r') {
-        from[take - 2] = '\n';
-        --take;
-      }
-      return std::string_view(from, take);
-    }
-  }
-  return read_line_rest();
-}
-
 // A line that reaches past the buffer, the last one, or the end.
 std::string_view File::read_line_rest() {
+  if (fd_ < 0 || !text_)
+    return {};
   for (;;) {
     if (sawCtrlZ_)
       return {};

@@ -144,6 +144,9 @@ TEST_F(DosFileTest, TextReadsAgreeAcrossBufferEdges) {
   EXPECT_GE(cut, 4);
   EXPECT_EQ(f.tell(), static_cast<long>(disk.size()) - 8);
   EXPECT_TRUE(f.read_line_in_place().empty());
+  // Binary mode has no lines to give.
+  ASSERT_EQ(f.open("big", "rb"), 0);
+  EXPECT_TRUE(f.read_line_in_place().empty());
 }
 
 TEST_F(DosFileTest, ReadInPlaceGivesTheBytesOnDisk) {
