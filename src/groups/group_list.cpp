@@ -132,26 +132,33 @@ bool GroupList::is_dead(std::string_view entry) {
   return entry.starts_with("####");
 }
 
-void GroupList::classify(int i, uint8_t kind) {
+void GroupList::show_missing(int i) {
+  std::string message = "GROUP ENTRY IN DBF NOT FOUND: ";
+  message.append(texts_[static_cast<std::size_t>(i)]);
+  if (message.size() > 76)
+    message.resize(76);
+  MessageBox::show(message);
+}
+
+void GroupList::mark_missing(int i) {
   std::string_view name = texts_[static_cast<std::size_t>(i)];
-  if (kind == kMissing) {
-    std::string message = "GROUP ENTRY IN DBF NOT FOUND: ";
-    message.append(name);
-    if (message.size() > 76)
-      message.resize(76);
-    MessageBox::show(message);
-  }
+  // The suffix must fit the 64 characters of the slot.
+  std::string marked(name.substr(0, std::min<std::size_t>(name.size(), kEntryLength - 2)));
+  marked += " *";
+  set_entry(i, marked);
+}
+
+inline void GroupList::classify(int i, uint8_t kind) {
+  if (kind == kMissing)
+    show_missing(i);
+  std::string_view name = texts_[static_cast<std::size_t>(i)];
   if (kind == kFresh)
     word_bytes::lower_text(place_of(name), name.size());
   else
     word_bytes::upper_text(place_of(name), name.size());
   longest = std::max(longest, static_cast<int>(name.size()));
-  if (kind == kMissing) {
-    // The suffix must fit the 64 characters of the slot.
-    std::string marked(name.substr(0, std::min<std::size_t>(name.size(), kEntryLength - 2)));
-    marked += " *";
-    set_entry(i, marked);
-  }
+  if (kind == kMissing)
+    mark_missing(i);
 }
 
 void GroupList::sort_entries(bool inOrder) {

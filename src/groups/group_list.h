@@ -55,6 +55,8 @@ class GroupList {
   // Turns entry i, a joined name, into its list text: its case says whether
   // it has new articles, " *" that it is not in the table.
   void classify(int i, uint8_t kind);
+  void show_missing(int i);
+  void mark_missing(int i);
   // The first count entries in case-insensitive order, stable; `inOrder`
   // when they are known to be so already.
   void sort_entries(bool inOrder);
