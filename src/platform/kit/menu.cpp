@@ -129,11 +129,15 @@ MenuResult Menu::run() {
       if (chosen >= 0) {
         set_highlight(chosen);
         redraw();
-        if (textOf_)
-          return {true, valueBase_ + chosen, key};
-        const MenuItem& item = items_[static_cast<std::size_t>(chosen)];
-        if (!item.action || item.action(item.value))
-          return {true, item.value, key};
+        if (textOf_) {
+          int value = valueBase_ + chosen;
+          if (!action_ || action_(value))
+            return {true, value, key};
+        } else {
+          const MenuItem& item = items_[static_cast<std::size_t>(chosen)];
+          if (!item.action || item.action(item.value))
+            return {true, item.value, key};
+        }
         // The action may have covered or taken down the menu.
         if (!window_.shown())
           window_.show();
