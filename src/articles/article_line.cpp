@@ -10,9 +10,15 @@ namespace {
 // beyond it.
 void put_field(ArticleLine& line, int pos, std::string_view text, int width) {
   std::size_t n = std::min(text.size(), static_cast<std::size_t>(width));
-  for (std::size_t i = 0; i < n; ++i) {
-    char c = text[i];
-    line.text[pos + static_cast<int>(i)] = c == '\0' ? ' ' : c;
+  if (n == 0)
+    return;
+  char* out = line.text + pos;
+  std::memcpy(out, text.data(), n);
+  // NUL bytes are rare: looked for, not tested one by one.
+  const char* end = out + n;
+  while (void* z = std::memchr(out, '\0', static_cast<std::size_t>(end - out))) {
+    out = static_cast<char*>(z);
+    *out++ = ' ';
   }
 }
 
