@@ -156,11 +156,44 @@ std::string text_of_bytes(std::string_view bytes) {
   return text;
 }
 
-// A header line of the file as text mode gives it: without the CR of its CR LF.
-std::string_view text_line(std::string_view line) {
-  if (!line.empty() && line.back() == '\r')
-    line.remove_suffix(1);
-  return line;
+// The line of `head` from `pos` as text mode and unfolding take it: up to
+// its line end, without the CR of a CR LF and one CR more. False when that
+// line end is missing or the last byte of `head`; `end` is where it is.
+bool raw_line(std::string_view head, std::size_t pos, std::string_view& line, std::size_t& end) {
+  const char* data = head.data();
+  if (pos >= head.size())
+    return false;
+  const void* lf = std::memchr(data + pos, '\n', head.size() - pos);
+  if (!lf)
+    return false;
+  end = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+  if (end + 1 >= head.size())
+    return false;
+  std::size_t stop = end;
+  if (stop > pos && data[stop - 1] == '\r')
+    --stop;
+  if (stop > pos && data[stop - 1] == '\r')
+    --stop;
+  line = std::string_view(data + pos, stop - pos);
+  return true;
+}
+
+bool folds_on(std::string_view head, std::size_t end) {
+  return head[end + 1] == ' ' || head[end + 1] == '\t';
+}
+
+// A value over several lines, put together in `joined` from its first line.
+[[gnu::noinline]] bool unfold_lines(std::string_view head, std::string_view first, std::size_t end,
+                                    std::string& joined, std::string_view& value) {
+  joined.assign(first);
+  std::string_view line;
+  do {
+    if (!raw_line(head, end + 1, line, end))
+      return false;
+    joined += line;
+  } while (folds_on(head, end));
+  value = joined;
+  return true;
 }
 
 // unfold_header_value of the text-mode text at `pos` of `head`, the bytes on
@@ -169,31 +202,14 @@ std::string_view text_line(std::string_view line) {
 // on past `head`, where only the whole text can tell.
 bool unfold_raw(std::string_view head, std::size_t pos, std::string& joined,
                 std::string_view& value) {
-  bool first = true;
-  while (true) {
-    std::size_t end = head.find('\n', pos);
-    if (end == std::string_view::npos || end + 1 >= head.size())
-      return false;
-    std::string_view line = text_line(head.substr(pos, end - pos));
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    char next = head[end + 1];
-    bool more = next == ' ' || next == '\t';
-    if (first && !more) {
-      value = line;
-      return true;
-    }
-    if (first)
-      joined.assign(line);
-    else
-      joined += line;
-    first = false;
-    if (!more) {
-      value = joined;
-      return true;
-    }
-    pos = end + 1;
-  }
+  std::string_view line;
+  std::size_t end = 0;
+  if (!raw_line(head, pos, line, end))
+    return false;
+  if (folds_on(head, end))
+    return unfold_lines(head, line, end, joined, value);
+  value = line;
+  return true;
 }
 
 // No byte above 127 and no "=?": the value is its own CP437 text. Eight
@@ -228,14 +244,18 @@ bool plain_value(std::string_view value) {
   return !(equals & kHigh) || value.find("=?") == std::string_view::npos;
 }
 
+// Apart, so that the usual plain value pays nothing for it.
+[[gnu::noinline]] std::string_view convert_value(std::string_view value, std::string_view charset,
+                                                 std::string& converted) {
+  converted = header_text_to_cp437(value, charset);
+  return converted;
+}
+
 // header_text_to_cp437 of an unfolded value, made in `converted`; the usual
 // plain ASCII value stays as it is.
 std::string_view value_to_cp437(std::string_view value, std::string_view charset,
                                 std::string& converted) {
-  if (plain_value(value))
-    return value;
-  converted = header_text_to_cp437(value, charset);
-  return converted;
+  return plain_value(value) ? value : convert_value(value, charset, converted);
 }
 
 // The header straight from the bytes on disk: when its empty line lies in the
