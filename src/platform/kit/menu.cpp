@@ -99,9 +99,12 @@ void Menu::redraw() {
     int i = topIndex_ + r;
     if (i >= size())
       break;
-    std::string line = " " + text_of(i) + " ";
-    line.resize(std::max(0, width), ' ');
-    window_.write(r, 0, line, i == highlight_ ? options_.highlightAttr : options_.textAttr);
+    // The item with a blank on each side, cut or padded to the width.
+    row_.assign(1, ' ');
+    row_ += text_of(i);
+    row_ += ' ';
+    row_.resize(static_cast<std::size_t>(std::max(0, width)), ' ');
+    window_.write(r, 0, row_, i == highlight_ ? options_.highlightAttr : options_.textAttr);
   }
 }
 

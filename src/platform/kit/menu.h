@@ -91,6 +91,7 @@ class Menu {
   Window window_;
   int highlight_ = 0;
   int topIndex_ = 0;
+  std::string row_;  // redraw's room for one row, kept from row to row
 };
 
 // The menu layer's last highlight position, across all menus: every menu
