@@ -430,7 +430,9 @@ namespace {
 // not "." or "..", no separator and no colon. A plain scan, as the names are
 // short and every article open asks.
 bool plain_name(std::string_view name) {
-  if (name.empty() || name == "." || name == "..")
+  if (name.empty())
+    return false;
+  if (name[0] == '.' && (name.size() == 1 || (name.size() == 2 && name[1] == '.')))
     return false;
   for (char c : name) {
     if (c == '\\' || c == '/' || c == ':')
