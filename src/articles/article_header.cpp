@@ -111,7 +111,9 @@ std::size_t address_sender(std::string_view fromText, char* name) {
 // The subject from its CP437 value: cut to 57 and at a line end, tabs as
 // blanks, padded to 57.
 void finish_subject(std::string_view value, std::string& subject) {
-  char text[kSubjectWidth];
+  // Made in place: after the first article the string has its size already.
+  subject.resize(kSubjectWidth);
+  char* text = subject.data();
   std::size_t size = copy_out(value.substr(0, kSubjectWidth), text);
   for (char end : {'\n', '\r'}) {
     if (const void* at = std::memchr(text, end, size))
@@ -119,7 +121,6 @@ void finish_subject(std::string_view value, std::string& subject) {
   }
   tabs_to_blanks(text, size);
   std::memset(text + size, ' ', kSubjectWidth - size);
-  subject.assign(text, kSubjectWidth);
 }
 
 // The sender from the CP437 value of From: the comment form when it gives
@@ -135,7 +136,9 @@ void finish_sender(std::string_view fromText, std::string& sender) {
     size = address_sender(fromText, name);
   if (size < kSenderWidth)
     std::memset(name + size, ' ', kSenderWidth - size);
-  sender.assign(name, kSenderWidth);
+  // In place: after the first article the string has its size already.
+  sender.resize(kSenderWidth);
+  std::memcpy(sender.data(), name, kSenderWidth);
 }
 
 // The start of an article file as text mode reads it: a Ctrl-Z ends it, CR
@@ -258,6 +261,25 @@ std::string_view value_to_cp437(std::string_view value, std::string_view charset
   return plain_value(value) ? value : convert_value(value, charset, converted);
 }
 
+// The first `key` in `text`, as text.find(key) gives it: the first
+// character looked for, the rest compared in place.
+template <std::size_t N>
+std::size_t find_key(std::string_view text, const char (&key)[N]) {
+  constexpr std::size_t n = N - 1;
+  const char* data = text.data();
+  std::size_t at = 0;
+  while (text.size() - at >= n) {
+    const void* first = std::memchr(data + at, key[0], text.size() - at - n + 1);
+    if (!first)
+      return std::string_view::npos;
+    at = static_cast<std::size_t>(static_cast<const char*>(first) - data);
+    if (std::memcmp(data + at + 1, key + 1, n - 1) == 0)
+      return at;
+    ++at;
+  }
+  return std::string_view::npos;
+}
+
 // The header straight from the bytes on disk: when its empty line lies in the
 // first kHeaderTextMax bytes with no NUL or Ctrl-Z before it and holds both
 // keywords, the text-mode text agrees with the bytes there but for the CR of
@@ -265,32 +287,34 @@ std::string_view value_to_cp437(std::string_view value, std::string_view charset
 bool parse_raw_header(std::string_view bytes, std::string& sender, std::string& subject) {
   constexpr std::string_view kKey = "Content-Type:";
   std::string_view area = bytes.substr(0, kHeaderTextMax);
-  if (area.empty())
-    return false;
   const char* line = area.data();
   const char* areaEnd = line + area.size();
   std::size_t typeLine = std::string_view::npos;
   std::string_view head;
   while (head.empty()) {
-    const char* end =
-        static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(areaEnd - line)));
+    const char* end = line == areaEnd ? nullptr
+                                      : static_cast<const char*>(std::memchr(
+                                            line, '\n', static_cast<std::size_t>(areaEnd - line)));
     if (!end)
       return false;
-    // The line as text mode gives it: without the CR of its CR LF.
+    // Empty as text mode reads it: nothing, or a CR, before the line end
+    // (a CR LF is one line end).
     std::size_t size = static_cast<std::size_t>(end - line);
-    if (size > 0 && end[-1] == '\r')
-      --size;
-    if (size == 0 || (size == 1 && line[0] == '\r'))
+    if (size <= 2 && (size == 0 || (line[0] == '\r' && (size == 1 || line[1] == '\r')))) {
       head = std::string_view(area.data(), static_cast<std::size_t>(end + 1 - area.data()));
-    else if ((line[0] | 0x20) == 'c' && typeLine == std::string_view::npos &&
-             dos::compare_nocase(std::string_view(line, size), kKey, kKey.size()) == 0)
-      typeLine = static_cast<std::size_t>(line - area.data());
+    } else if ((line[0] | 0x20) == 'c' && typeLine == std::string_view::npos) {
+      // Without the CR of its CR LF.
+      if (end[-1] == '\r')
+        --size;
+      if (dos::compare_nocase(std::string_view(line, size), kKey, kKey.size()) == 0)
+        typeLine = static_cast<std::size_t>(line - area.data());
+    }
     line = end + 1;
   }
-  if (head.find('\0') != std::string_view::npos || head.find(kCtrlZ) != std::string_view::npos)
+  if (std::memchr(head.data(), '\0', head.size()) || std::memchr(head.data(), kCtrlZ, head.size()))
     return false;
-  std::size_t s = head.find("Subject:");
-  std::size_t f = head.find("From:");
+  std::size_t s = find_key(head, "Subject:");
+  std::size_t f = find_key(head, "From:");
   if (s == std::string_view::npos || f == std::string_view::npos)
     return false;
 
