@@ -2,12 +2,12 @@
 #include "articles/article_header.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "frame/header_text.h"
 #include "frame/text_utils.h"
 #include "platform/dos/ascii_case.h"
-#include "platform/kit/charset_convert.h"
 
 namespace {
 
@@ -16,52 +16,63 @@ constexpr char kCtrlZ = 0x1A;
 constexpr std::string_view kNoSubject = ".. no subject ..";
 constexpr std::string_view kNoName = "..noname..";
 
-void tabs_to_blanks(std::string& text) {
-  for (std::size_t p = text.find('\t'); p != std::string::npos; p = text.find('\t', p + 1))
-    text[p] = ' ';
-}
-
-void cut_at(std::string& text, char c) {
-  std::size_t p = text.find(c);
-  if (p != std::string::npos)
-    text.resize(p);
-}
+constexpr std::size_t kSubjectWidth = 57;
+constexpr std::size_t kSenderWidth = 10;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
+// Tabs as blanks in text[0, size).
+void tabs_to_blanks(char* text, std::size_t size) {
+  const char* end = text + size;
+  while (void* tab = std::memchr(text, '\t', static_cast<std::size_t>(end - text))) {
+    text = static_cast<char*>(tab);
+    *text++ = ' ';
+  }
+}
+
+// Copies text into out (room for text.size()); the size copied.
+std::size_t copy_out(std::string_view text, char* out) {
+  if (!text.empty())
+    std::memcpy(out, text.data(), text.size());
+  return text.size();
+}
+
 // 'Mary Ann Example' -> 'M A Example': the first capital of every word but
 // the last, each with a blank, then the last word whole. `name` has a blank
-// inside, none at either end, and at most 79 characters; the result is never
-// longer.
-void initials(std::string& name) {
+// inside, none at either end, and at most 79 characters; the result, made in
+// place, is never longer. Its size.
+std::size_t initials(char* name, std::size_t size) {
+  std::string_view text(name, size);
   char out[80];
   std::size_t made = 0;
-  std::size_t last = name.rfind(' ');
+  std::size_t last = text.rfind(' ');
   std::size_t i = 0;
   while (i < last) {
-    while (i < last && name[i] == ' ') ++i;
-    std::size_t end = name.find(' ', i);
-    if (end == std::string::npos || end > last)
+    while (i < last && text[i] == ' ') ++i;
+    std::size_t end = text.find(' ', i);
+    if (end == std::string_view::npos || end > last)
       end = last;
     for (std::size_t k = i; k < end; ++k) {
-      if (name[k] >= 'A' && name[k] <= 'Z') {
-        out[made++] = name[k];
+      if (text[k] >= 'A' && text[k] <= 'Z') {
+        out[made++] = text[k];
         out[made++] = ' ';
         break;
       }
     }
     i = end;
   }
-  std::size_t tail = name.size() - last - 1;
-  std::memcpy(out + made, name.data() + last + 1, tail);
-  name.assign(out, made + tail);
+  std::size_t tail = size - last - 1;
+  std::memcpy(out + made, name + last + 1, tail);
+  std::memcpy(name, out, made + tail);
+  return made + tail;
 }
 
-// The comment form, from the text after the first "(": the text up to its
-// ")", tabs as blanks, trimmed, initials when it is long.
-void comment_sender(std::string_view comment, std::string& sender) {
+// The comment form into name (room for 79), from the text after the first
+// "(": the text up to its ")", tabs as blanks, trimmed, initials when it is
+// long. Its size; 0 when it gives no name.
+std::size_t comment_sender(std::string_view comment, char* name) {
   std::size_t close = comment.find(')');
   if (close != std::string_view::npos) {
     comment = comment.substr(0, close);
@@ -71,15 +82,16 @@ void comment_sender(std::string_view comment, std::string& sender) {
   comment = comment.substr(0, 79);
   while (!comment.empty() && is_blank(comment.back())) comment.remove_suffix(1);
   while (!comment.empty() && is_blank(comment.front())) comment.remove_prefix(1);
-  sender.assign(comment);
-  tabs_to_blanks(sender);
-  if (sender.size() > 10 && sender.find(' ') != std::string::npos)
-    initials(sender);
+  std::size_t size = copy_out(comment, name);
+  tabs_to_blanks(name, size);
+  if (size > kSenderWidth && std::memchr(name, ' ', size))
+    size = initials(name, size);
+  return size;
 }
 
-// The address form: the first word of the address, up to its first end
-// character.
-void address_sender(std::string_view fromText, std::string& sender) {
+// The address form into name (room for 10): the first word of the address,
+// up to its first end character. Its size.
+std::size_t address_sender(std::string_view fromText, char* name) {
   std::string_view word = fromText.size() > 1 ? fromText.substr(1, 10) : std::string_view();
   std::size_t end = word.find_first_of("(@ .\n\t%$&!");
   if (end != std::string_view::npos) {
@@ -93,30 +105,40 @@ void address_sender(std::string_view fromText, std::string& sender) {
   }
   while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
   while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
-  sender.assign(word.empty() ? kNoName : word);
+  return copy_out(word.empty() ? kNoName : word, name);
 }
 
 // The subject from its CP437 value: cut to 57 and at a line end, tabs as
 // blanks, padded to 57.
 void finish_subject(std::string_view value, std::string& subject) {
-  subject.assign(value.substr(0, 57));
-  tabs_to_blanks(subject);
-  cut_at(subject, '\n');
-  cut_at(subject, '\r');
-  pad_to(subject, 57);
+  // Made in place: after the first article the string has its size already.
+  subject.resize(kSubjectWidth);
+  char* text = subject.data();
+  std::size_t size = copy_out(value.substr(0, kSubjectWidth), text);
+  for (char end : {'\n', '\r'}) {
+    if (const void* at = std::memchr(text, end, size))
+      size = static_cast<std::size_t>(static_cast<const char*>(at) - text);
+  }
+  tabs_to_blanks(text, size);
+  std::memset(text + size, ' ', kSubjectWidth - size);
 }
 
 // The sender from the CP437 value of From: the comment form when it gives
-// a name, else the address form; padded to 10.
+// a name, else the address form; cut or padded to 10.
 void finish_sender(std::string_view fromText, std::string& sender) {
   fromText = fromText.substr(0, fromText.find('\n'));
-  sender.clear();
+  char name[80];
+  std::size_t size = 0;
   std::size_t open = fromText.find('(');
   if (open != std::string_view::npos)
-    comment_sender(fromText.substr(open + 1), sender);
-  if (sender.empty())
-    address_sender(fromText, sender);
-  pad_to(sender, 10);
+    size = comment_sender(fromText.substr(open + 1), name);
+  if (size == 0)
+    size = address_sender(fromText, name);
+  if (size < kSenderWidth)
+    std::memset(name + size, ' ', kSenderWidth - size);
+  // In place: after the first article the string has its size already.
+  sender.resize(kSenderWidth);
+  std::memcpy(sender.data(), name, kSenderWidth);
 }
 
 // The start of an article file as text mode reads it: a Ctrl-Z ends it, CR
@@ -137,11 +159,44 @@ std::string text_of_bytes(std::string_view bytes) {
   return text;
 }
 
-// A header line of the file as text mode gives it: without the CR of its CR LF.
-std::string_view text_line(std::string_view line) {
-  if (!line.empty() && line.back() == '\r')
-    line.remove_suffix(1);
-  return line;
+// The line of `head` from `pos` as text mode and unfolding take it: up to
+// its line end, without the CR of a CR LF and one CR more. False when that
+// line end is missing or the last byte of `head`; `end` is where it is.
+bool raw_line(std::string_view head, std::size_t pos, std::string_view& line, std::size_t& end) {
+  const char* data = head.data();
+  if (pos >= head.size())
+    return false;
+  const void* lf = std::memchr(data + pos, '\n', head.size() - pos);
+  if (!lf)
+    return false;
+  end = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+  if (end + 1 >= head.size())
+    return false;
+  std::size_t stop = end;
+  if (stop > pos && data[stop - 1] == '\r')
+    --stop;
+  if (stop > pos && data[stop - 1] == '\r')
+    --stop;
+  line = std::string_view(data + pos, stop - pos);
+  return true;
+}
+
+bool folds_on(std::string_view head, std::size_t end) {
+  return head[end + 1] == ' ' || head[end + 1] == '\t';
+}
+
+// A value over several lines, put together in `joined` from its first line.
+[[gnu::noinline]] bool unfold_lines(std::string_view head, std::string_view first, std::size_t end,
+                                    std::string& joined, std::string_view& value) {
+  joined.assign(first);
+  std::string_view line;
+  do {
+    if (!raw_line(head, end + 1, line, end))
+      return false;
+    joined += line;
+  } while (folds_on(head, end));
+  value = joined;
+  return true;
 }
 
 // unfold_header_value of the text-mode text at `pos` of `head`, the bytes on
@@ -150,41 +205,79 @@ std::string_view text_line(std::string_view line) {
 // on past `head`, where only the whole text can tell.
 bool unfold_raw(std::string_view head, std::size_t pos, std::string& joined,
                 std::string_view& value) {
-  bool first = true;
-  while (true) {
-    std::size_t end = head.find('\n', pos);
-    if (end == std::string_view::npos || end + 1 >= head.size())
-      return false;
-    std::string_view line = text_line(head.substr(pos, end - pos));
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    char next = head[end + 1];
-    bool more = next == ' ' || next == '\t';
-    if (first && !more) {
-      value = line;
-      return true;
+  std::string_view line;
+  std::size_t end = 0;
+  if (!raw_line(head, pos, line, end))
+    return false;
+  if (folds_on(head, end))
+    return unfold_lines(head, line, end, joined, value);
+  value = line;
+  return true;
+}
+
+// No byte above 127 and no "=?": the value is its own CP437 text. Eight
+// bytes at a time; only a value with an '=' is searched for "=?".
+bool plain_value(std::string_view value) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const char* data = value.data();
+  std::size_t size = value.size();
+  uint64_t high = 0;
+  uint64_t equals = 0;  // a high bit here: some byte was '='
+  auto take = [&](const char* at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    uint64_t x = word ^ (kOnes * '=');
+    high |= word;
+    equals |= (x - kOnes) & ~x;
+  };
+  if (size >= 8) {
+    for (std::size_t i = 0; i + 8 < size; i += 8) take(data + i);
+    // The last word overlaps the one before: a byte seen twice changes nothing.
+    take(data + size - 8);
+  } else {
+    for (std::size_t i = 0; i < size; ++i) {
+      auto c = static_cast<unsigned char>(data[i]);
+      high |= c;
+      equals |= c == '=' ? kHigh : 0;
     }
-    if (first)
-      joined.assign(line);
-    else
-      joined += line;
-    first = false;
-    if (!more) {
-      value = joined;
-      return true;
-    }
-    pos = end + 1;
   }
+  if (high & kHigh)
+    return false;
+  return !(equals & kHigh) || value.find("=?") == std::string_view::npos;
+}
+
+// Apart, so that the usual plain value pays nothing for it.
+[[gnu::noinline]] std::string_view convert_value(std::string_view value, std::string_view charset,
+                                                 std::string& converted) {
+  converted = header_text_to_cp437(value, charset);
+  return converted;
 }
 
 // header_text_to_cp437 of an unfolded value, made in `converted`; the usual
 // plain ASCII value stays as it is.
 std::string_view value_to_cp437(std::string_view value, std::string_view charset,
                                 std::string& converted) {
-  if (value.find("=?") == std::string_view::npos && !kit::has_8bit(value))
-    return value;
-  converted = header_text_to_cp437(value, charset);
-  return converted;
+  return plain_value(value) ? value : convert_value(value, charset, converted);
+}
+
+// The first `key` in `text`, as text.find(key) gives it: the first
+// character looked for, the rest compared in place.
+template <std::size_t N>
+std::size_t find_key(std::string_view text, const char (&key)[N]) {
+  constexpr std::size_t n = N - 1;
+  const char* data = text.data();
+  std::size_t at = 0;
+  while (text.size() - at >= n) {
+    const void* first = std::memchr(data + at, key[0], text.size() - at - n + 1);
+    if (!first)
+      return std::string_view::npos;
+    at = static_cast<std::size_t>(static_cast<const char*>(first) - data);
+    if (std::memcmp(data + at + 1, key + 1, n - 1) == 0)
+      return at;
+    ++at;
+  }
+  return std::string_view::npos;
 }
 
 // The header straight from the bytes on disk: when its empty line lies in the
@@ -194,32 +287,34 @@ std::string_view value_to_cp437(std::string_view value, std::string_view charset
 bool parse_raw_header(std::string_view bytes, std::string& sender, std::string& subject) {
   constexpr std::string_view kKey = "Content-Type:";
   std::string_view area = bytes.substr(0, kHeaderTextMax);
-  if (area.empty())
-    return false;
   const char* line = area.data();
   const char* areaEnd = line + area.size();
   std::size_t typeLine = std::string_view::npos;
   std::string_view head;
   while (head.empty()) {
-    const char* end =
-        static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(areaEnd - line)));
+    const char* end = line == areaEnd ? nullptr
+                                      : static_cast<const char*>(std::memchr(
+                                            line, '\n', static_cast<std::size_t>(areaEnd - line)));
     if (!end)
       return false;
-    // The line as text mode gives it: without the CR of its CR LF.
+    // Empty as text mode reads it: nothing, or a CR, before the line end
+    // (a CR LF is one line end).
     std::size_t size = static_cast<std::size_t>(end - line);
-    if (size > 0 && end[-1] == '\r')
-      --size;
-    if (size == 0 || (size == 1 && line[0] == '\r'))
+    if (size <= 2 && (size == 0 || (line[0] == '\r' && (size == 1 || line[1] == '\r')))) {
       head = std::string_view(area.data(), static_cast<std::size_t>(end + 1 - area.data()));
-    else if ((line[0] | 0x20) == 'c' && typeLine == std::string_view::npos &&
-             dos::compare_nocase(std::string_view(line, size), kKey, kKey.size()) == 0)
-      typeLine = static_cast<std::size_t>(line - area.data());
+    } else if ((line[0] | 0x20) == 'c' && typeLine == std::string_view::npos) {
+      // Without the CR of its CR LF.
+      if (end[-1] == '\r')
+        --size;
+      if (dos::compare_nocase(std::string_view(line, size), kKey, kKey.size()) == 0)
+        typeLine = static_cast<std::size_t>(line - area.data());
+    }
     line = end + 1;
   }
-  if (head.find('\0') != std::string_view::npos || head.find(kCtrlZ) != std::string_view::npos)
+  if (std::memchr(head.data(), '\0', head.size()) || std::memchr(head.data(), kCtrlZ, head.size()))
     return false;
-  std::size_t s = head.find("Subject:");
-  std::size_t f = head.find("From:");
+  std::size_t s = find_key(head, "Subject:");
+  std::size_t f = find_key(head, "From:");
   if (s == std::string_view::npos || f == std::string_view::npos)
     return false;
 

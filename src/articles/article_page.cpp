@@ -124,7 +124,12 @@ int ArticleList::build() {
   // the page mark later takes the page's numbers as read, so no lower
   // unseen article may be left out.
   LowestNumbers lowest(numbers, limit, threshold);
-  dos::scan_files("*.", [&lowest](std::string_view name) { lowest.offer(number_of_name(name)); });
+  // Every normal file is offered: a name of digits only is what "*." would
+  // have matched, and number_of_name takes nothing else. The listing goes
+  // through the page's lines, which are filled from the start only
+  // afterwards.
+  dos::scan_files("*", [&lowest](std::string_view name) { lowest.offer(number_of_name(name)); },
+                  {page_.data(), page_.size()});
   foundCount = static_cast<int16_t>(lowest.count());
 
   int perPage = per_page(capacity_);

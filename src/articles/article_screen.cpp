@@ -2,7 +2,6 @@
 // and the command keys.
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "articles/article_list.h"
 #include "articles/sort_mode.h"
@@ -308,15 +307,6 @@ int ArticleList::run() {
   if (build() != kReady)
     return kBackToGroups;
 
-  std::vector<kit::MenuItem> items;
-  items.reserve(static_cast<std::size_t>(lineCount));
-  for (int i = 0; i < lineCount; ++i) {
-    items.push_back({[this, i] { return line(i).shown(); }, i,
-                     [this](int value) {
-                       choose(value);
-                       return false;
-                     }});
-  }
   kit::MenuOptions options;
   options.leaveLo = '!';
   options.leaveHi = 'z';
@@ -325,7 +315,13 @@ int ArticleList::run() {
   options.ctrlMovement = false;
   // Every line shows the same fixed width.
   options.longestText = ArticleLine::kEnd - ArticleLine::kReadMark;
-  auto menu = std::make_unique<kit::Menu>(1, 1, std::move(items), options);
+  // Line i has the value i; choosing it views or tags it and keeps the list.
+  auto menu = std::make_unique<kit::Menu>(
+      1, 1, lineCount, [this](int i) { return line(i).shown(); }, 0, options);
+  menu->set_action([this](int value) {
+    choose(value);
+    return false;
+  });
   menu->set_title(list_header(*this), 15);
   menu->set_border(kit::kDoubleBorder, 7);
   menu->set_highlight(0);

@@ -156,8 +156,9 @@ TEST(ArticleLine, PositionsStayFixed) {
   EXPECT_EQ(article_file_name(line), "1234");
 
   // Oversized inputs keep the marks and the subject in place.
-  make_article_line(line, 123456789, std::string(30, 'n'), "12345",
+  make_article_line(line, 123456789, std::string("n\0\0n", 4) + std::string(30, 'n'), "12345",
                     std::string("a\0b", 3) + std::string(100, 'z'));
+  EXPECT_EQ(std::string(line.text + ArticleLine::kSender, 5), "n  nn");
   EXPECT_EQ(line.text[ArticleLine::kReadMark], ' ');
   EXPECT_EQ(line.text[ArticleLine::kTagMark], ' ');
   EXPECT_EQ(line.text[14], '<');

@@ -2,7 +2,13 @@
 #include "platform/dos/dir_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
 
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/drives.h"
@@ -81,6 +87,79 @@ class FilePattern {
   bool anyExt_;
 };
 
+// A directory opened for reading its entries; closed with the handle.
+class DirHandle {
+ public:
+  DirHandle() = default;
+  ~DirHandle() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  DirHandle(const DirHandle&) = delete;
+  DirHandle& operator=(const DirHandle&) = delete;
+
+  // The path as spelled first: when it opens, resolution would have named
+  // the same directory. 0, or -1 when there is none.
+  int open(const std::string& dosPath) {
+    std::string host;
+    if (exact_host_path(dosPath, host))
+      fd_ = open_dir(host);
+    if (fd_ < 0) {
+      host = resolve(dosPath);
+      if (host.empty())
+        return -1;
+      fd_ = open_dir(host);
+    }
+    return fd_ >= 0 ? 0 : -1;
+  }
+  // The next entries into `buffer`: their bytes, 0 at the end, -1 on error.
+  long read(char* buffer, std::size_t size) {
+    ssize_t got;
+    do {
+      got = ::getdents64(fd_, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return static_cast<long>(got);
+  }
+  // What a link or an entry without a type names is a regular file.
+  bool is_regular(const char* name) const {
+    struct stat st;
+    return ::fstatat(fd_, name, &st, 0) == 0 && S_ISREG(st.st_mode);
+  }
+
+ private:
+  static int open_dir(const std::string& host) {
+    return ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  int fd_ = -1;
+};
+
+// Room for directory entries: the caller's, aligned for them, when it is
+// large enough, else a buffer of its own.
+class EntryBuffer {
+ public:
+  explicit EntryBuffer(std::span<char> lent) {
+    std::size_t skip = (alignof(struct dirent64) -
+                        reinterpret_cast<std::uintptr_t>(lent.data()) % alignof(struct dirent64)) %
+                       alignof(struct dirent64);
+    if (lent.size() >= kScanScratchMin + skip) {
+      data_ = lent.data() + skip;
+      size_ = lent.size() - skip;
+    } else {
+      own_ = std::make_unique_for_overwrite<char[]>(kOwnSize);
+      data_ = own_.get();
+      size_ = kOwnSize;
+    }
+  }
+  char* data() { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  static constexpr std::size_t kOwnSize = 32768;
+  std::unique_ptr<char[]> own_;
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 }  // namespace
 
 bool pattern_matches(std::string_view pattern, std::string_view name) {
@@ -92,7 +171,8 @@ int find_files(const std::string& pattern, std::vector<std::string>& names) {
   return scan_files(pattern, [&names](std::string_view name) { names.emplace_back(name); });
 }
 
-int scan_files(const std::string& pattern, const std::function<void(std::string_view)>& visit) {
+int scan_files(const std::string& pattern, const std::function<void(std::string_view)>& visit,
+               std::span<char> scratch) {
   std::size_t cut = pattern.find_last_of("\\/");
   std::string dirPart;
   std::string_view filePart = pattern;
@@ -103,33 +183,34 @@ int scan_files(const std::string& pattern, const std::function<void(std::string_
     dirPart = pattern.substr(0, 2);
     filePart = filePart.substr(2);
   }
-  std::string dir = resolve(dirPart);
-  if (dir.empty())
+  DirHandle dir;
+  if (dir.open(dirPart) != 0)
     return -1;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d)
-    return -1;
+  EntryBuffer room(scratch);
   const FilePattern match(filePart);
-  while (struct dirent* e = ::readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name.empty() || name[0] == '.')
-      continue;
-    if (!match.matches(name))
-      continue;
-    // The entry type saves a stat per file in large group directories; links
-    // and file systems that give no type are looked up.
-    if (e->d_type != DT_REG) {
-      if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+  while (true) {
+    long got = dir.read(room.data(), room.size());
+    if (got <= 0)
+      break;
+    for (long at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const struct dirent64*>(room.data() + at);
+      at += e->d_reclen;
+      std::string_view name = e->d_name;
+      if (name.empty() || name[0] == '.')
         continue;
-      std::string full = dir == "/" ? "/" : dir + "/";
-      full += name;
-      struct stat st;
-      if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      if (!match.matches(name))
         continue;
+      // The entry type saves a stat per file in large group directories;
+      // links and file systems that give no type are looked up.
+      if (e->d_type != DT_REG) {
+        if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+          continue;
+        if (!dir.is_regular(e->d_name))
+          continue;
+      }
+      visit(name);
     }
-    visit(name);
   }
-  ::closedir(d);
   return 0;
 }
 

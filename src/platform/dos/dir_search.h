@@ -1,7 +1,9 @@
 // Directory search over normal files with the DOS patterns the reader uses.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +24,12 @@ bool pattern_matches(std::string_view pattern, std::string_view name);
 int find_files(const std::string& pattern, std::vector<std::string>& names);
 
 // The same search handing each name to `visit` as it is found (the name is
-// valid only during the call).
-int scan_files(const std::string& pattern, const std::function<void(std::string_view)>& visit);
+// valid only during the call). The directory's entries are read into
+// `scratch` when it has room for some (at least kScanScratchMin bytes), else
+// into a buffer of the search's own: a caller about to fill a large buffer
+// anyway lends it, so that the listing touches no memory of its own.
+constexpr std::size_t kScanScratchMin = 4096;
+int scan_files(const std::string& pattern, const std::function<void(std::string_view)>& visit,
+               std::span<char> scratch = {});
 
 }  // namespace dos

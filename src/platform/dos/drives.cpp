@@ -424,11 +424,28 @@ std::string resolve(const std::string& dosPath) {
 }  // namespace dos
 
 namespace dos {
+namespace {
+
+// A name in the current directory, without drive or directory: not empty,
+// not "." or "..", no separator and no colon. A plain scan, as the names are
+// short and every article open asks.
+bool plain_name(std::string_view name) {
+  if (name.empty())
+    return false;
+  if (name[0] == '.' && (name.size() == 1 || (name.size() == 2 && name[1] == '.')))
+    return false;
+  for (char c : name) {
+    if (c == '\\' || c == '/' || c == ':')
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool plain_host_path(const std::string& dosPath, std::string& host) {
   ensure_init();
-  if (dosPath.empty() || dosPath == "." || dosPath == ".." ||
-      dosPath.find_first_of("\\/:") != std::string::npos)
+  if (!plain_name(dosPath))
     return false;
   const DriveState& d = drives[currentDrive];
   if (d.root.empty())
@@ -450,8 +467,7 @@ bool plain_host_path(const std::string& dosPath, std::string& host) {
 
 int open_plain(const std::string& dosPath, int flags) {
   ensure_init();
-  if (dosPath.empty() || dosPath == "." || dosPath == ".." ||
-      dosPath.find_first_of("\\/:") != std::string::npos)
+  if (!plain_name(dosPath))
     return -1;
   const DriveState& d = drives[currentDrive];
   if (d.root.empty())

@@ -99,9 +99,12 @@ void Menu::redraw() {
     int i = topIndex_ + r;
     if (i >= size())
       break;
-    std::string line = " " + text_of(i) + " ";
-    line.resize(std::max(0, width), ' ');
-    window_.write(r, 0, line, i == highlight_ ? options_.highlightAttr : options_.textAttr);
+    // The item with a blank on each side, cut or padded to the width.
+    row_.assign(1, ' ');
+    row_ += text_of(i);
+    row_ += ' ';
+    row_.resize(static_cast<std::size_t>(std::max(0, width)), ' ');
+    window_.write(r, 0, row_, i == highlight_ ? options_.highlightAttr : options_.textAttr);
   }
 }
 
@@ -129,11 +132,15 @@ MenuResult Menu::run() {
       if (chosen >= 0) {
         set_highlight(chosen);
         redraw();
-        if (textOf_)
-          return {true, valueBase_ + chosen, key};
-        const MenuItem& item = items_[static_cast<std::size_t>(chosen)];
-        if (!item.action || item.action(item.value))
-          return {true, item.value, key};
+        if (textOf_) {
+          int value = valueBase_ + chosen;
+          if (!action_ || action_(value))
+            return {true, value, key};
+        } else {
+          const MenuItem& item = items_[static_cast<std::size_t>(chosen)];
+          if (!item.action || item.action(item.value))
+            return {true, item.value, key};
+        }
         // The action may have covered or taken down the menu.
         if (!window_.shown())
           window_.show();

@@ -55,6 +55,11 @@ class Menu {
   Menu(int row, int col, int count, std::function<std::string(int)> textOf, int valueBase,
        MenuOptions options = {});
 
+  // A counted menu whose items all share one action, run with the chosen
+  // item's value as an item's own action is: a page of hundreds of lines
+  // without an item and two callables per line.
+  void set_action(std::function<bool(int value)> action) { action_ = std::move(action); }
+
   void set_title(std::string_view title, unsigned char attr) { window_.set_title(title, attr); }
   void set_border(const Border& border, unsigned char attr) { window_.set_border(border, attr); }
 
@@ -79,12 +84,14 @@ class Menu {
 
   std::vector<MenuItem> items_;
   std::function<std::string(int)> textOf_;
+  std::function<bool(int value)> action_;  // counted menus only
   int count_ = 0;
   int valueBase_ = 0;
   MenuOptions options_;
   Window window_;
   int highlight_ = 0;
   int topIndex_ = 0;
+  std::string row_;  // redraw's room for one row, kept from row to row
 };
 
 // The menu layer's last highlight position, across all menus: every menu

@@ -89,4 +89,35 @@ TEST(DirSearch, FindsNormalFilesOnly) {
   EXPECT_EQ(dos::find_files("Q:\\*.", got), -1);
 }
 
+// A lent buffer, at any alignment and smaller than the listing, gives the
+// same names as the search's own; one too small to take is not used.
+TEST(DirSearch, LentScratchGivesTheSameNames) {
+  DosHostTree t("dirscratch");
+  t.dir("Big");
+  std::vector<std::string> want;
+  for (int i = 1; i <= 400; ++i) {
+    want.push_back(std::to_string(i) + "-a-name-long-enough-for-several-reads");
+    t.file("Big/" + want.back());
+  }
+  std::sort(want.begin(), want.end());
+  ASSERT_EQ(t.map("C=" + t.root(), "Big"), 0);
+  std::vector<char> room(dos::kScanScratchMin + 64, 'x');
+  for (std::size_t offset : {std::size_t{0}, std::size_t{3}, std::size_t{60}}) {
+    std::vector<std::string> got;
+    std::span<char> lent(room.data() + offset, room.size() - offset);
+    ASSERT_EQ(dos::scan_files(
+                  "*", [&](std::string_view n) { got.emplace_back(n); }, lent),
+              0);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want) << offset;
+  }
+  std::vector<std::string> got;
+  char tiny[16] = {};
+  ASSERT_EQ(dos::scan_files(
+                "*", [&](std::string_view n) { got.emplace_back(n); }, tiny),
+            0);
+  EXPECT_EQ(got.size(), want.size());
+  EXPECT_TRUE(std::all_of(std::begin(tiny), std::end(tiny), [](char c) { return c == 0; }));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Drive mapping, start drive, per-drive directories and DOS path resolution.
 #include "platform/dos/drives.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -205,6 +206,26 @@ TEST(Drives, PlainNamesFollowEveryChangeOfDirectoryAndDrive) {
   EXPECT_EQ(read_x(), "new");
   ASSERT_EQ(t.map("C=" + t.host("e"), "e"), 0);
   EXPECT_EQ(read_x(), "e");
+}
+
+// Only names in the current directory open directly: "." and ".." and
+// anything with a drive or a separator are left to full resolution, even
+// where the host would take them.
+TEST(Drives, PlainOpenTakesOnlyPlainNames) {
+  DosHostTree t("drv-plainname");
+  t.dir("g");
+  for (const char* name : {"...", ".x", "x.", "a\\b", "c:x"}) t.file(std::string("g/") + name, "1");
+  ASSERT_EQ(t.map("C=" + t.root(), "g"), 0);
+  const std::pair<const char*, bool> cases[] = {
+      {"...", true}, {".x", true}, {"x.", true},    {".", false},
+      {"..", false}, {"", false},  {"a\\b", false}, {"c:x", false},
+  };
+  for (const auto& [name, opens] : cases) {
+    int fd = dos::open_plain(name, O_RDONLY);
+    EXPECT_EQ(fd >= 0, opens) << name;
+    if (fd >= 0)
+      ::close(fd);
+  }
 }
 
 }  // namespace

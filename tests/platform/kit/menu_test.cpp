@@ -197,6 +197,25 @@ TEST(Menu, ActionKeepsTheMenuOpenOrClosesIt) {
   EXPECT_EQ(cells(5, 5, 6), "SECOND");
 }
 
+TEST(Menu, CountedMenuSharesOneAction) {
+  std::vector<int> seen;
+  std::string first = "first";
+  tptest::reset({kit::kEnter, kit::kDown, kit::kEnter});
+  kit::Menu m(
+      3, 3, 2, [&](int i) { return i == 0 ? first : std::string("second"); }, 40);
+  m.set_action([&](int value) {
+    seen.push_back(value);
+    first = "FIRST";
+    return value == 41;
+  });
+  kit::MenuResult r = m.run();
+  EXPECT_EQ(seen, (std::vector<int>{40, 41}));
+  EXPECT_TRUE(r.chosen);
+  EXPECT_EQ(r.value, 41);
+  // The menu stayed up after the first action and showed the new text.
+  EXPECT_EQ(cells(4, 5, 5), "FIRST");
+}
+
 TEST(Menu, SetHighlightClampsAndScrollsIntoView) {
   tptest::reset({'z'});
   kit::Menu m(1, 1, numbered(50, 7));
