@@ -83,13 +83,31 @@ bool parse_mode(const char* mode, OpenMode& out) {
 int open_host(const std::string& dosPath, int flags) {
   if (!(flags & O_CREAT)) {
     int fd = open_plain(dosPath, flags);
+    // A plain name's directory may have been made anew since it was
+    // entered, so only the path as spelled tells that the file is missing.
+    bool missing = false;
     if (fd < 0 && dosPath.find_first_of("\\/:") != std::string::npos) {
       std::string host;
-      if (exact_host_path(dosPath, host))
+      if (exact_host_path(dosPath, host)) {
         fd = ::open(host.c_str(), flags, 0666);
+        missing = fd < 0 && errno == ENOENT;
+      }
     }
     if (fd >= 0)
       return fd;
+    // Missing as spelled: only a name found in another case is worth a
+    // second open.
+    if (missing) {
+      bool respelled = false;
+      std::string host = resolve_missing(dosPath, respelled);
+      if (host.empty())
+        return -1;
+      if (!respelled) {
+        errno = ENOENT;
+        return -1;
+      }
+      return ::open(host.c_str(), flags, 0666);
+    }
   }
   std::string host = resolve(dosPath);
   if (host.empty())

@@ -421,6 +421,24 @@ std::string resolve(const std::string& dosPath) {
   return join_host(d.root, match_parts(d.root, apply_path(d.cwd, rest), allFound, true));
 }
 
+std::string resolve_missing(const std::string& dosPath, bool& respelled) {
+  ensure_init();
+  respelled = false;
+  std::string host;
+  if (!exact_host_path(dosPath, host))
+    return "";
+  std::string rest;
+  int drive = split_drive(dosPath, rest);
+  if (drive == -1)
+    drive = currentDrive;
+  const DriveState& d = drives[drive];
+  std::vector<std::string> parts = apply_path(d.cwd, rest);
+  bool allFound = false;
+  std::vector<std::string> matched = match_parts(d.root, parts, allFound, true);
+  respelled = matched != parts;
+  return join_host(d.root, matched);
+}
+
 }  // namespace dos
 
 namespace dos {

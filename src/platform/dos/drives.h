@@ -35,6 +35,10 @@ int change_dir(const std::string& path);
 // exactly, else ignoring the case of a-z; missing ones keep their spelling.
 // Empty when the drive is not mapped.
 std::string resolve(const std::string& dosPath);
+// resolve for a path known not to exist as spelled: `respelled` tells
+// whether some component was found in another case, the only way the result
+// can name a file that exists.
+std::string resolve_missing(const std::string& dosPath, bool& respelled);
 
 // For a plain name (no drive, no separator, not "." or ".."): true, with
 // `host` the name under the host directory of the current directory as

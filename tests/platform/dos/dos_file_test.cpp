@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -270,9 +271,13 @@ TEST_F(DosFileTest, OpensFollowResolution) {
     char buf[16] = {};
     EXPECT_EQ(std::string(buf, static_cast<std::size_t>(f.read(buf, sizeof buf))), c.data) << c.dos;
   }
-  dos::File f;
-  EXPECT_EQ(f.open("a\\missing", "r"), -1);
-  EXPECT_EQ(f.open("b\\x", "r"), -1);
+  // Missing in any spelling, as the host says.
+  for (const char* dos : {"a\\missing", "A\\MISSING", "b\\x", "C:\\USER\\b\\x"}) {
+    dos::File f;
+    errno = 0;
+    EXPECT_EQ(f.open(dos, "r"), -1) << dos;
+    EXPECT_EQ(errno, ENOENT) << dos;
+  }
 }
 
 TEST_F(DosFileTest, InjectedFaults) {
