@@ -8,13 +8,6 @@
 
 namespace dbase {
 
-ChunkPool& chunk_pool() {
-  // Never destroyed: tables closed by static destructors still drop their
-  // chunks here.
-  static ChunkPool* pool = new ChunkPool;
-  return *pool;
-}
-
 uint64_t ChunkPool::new_file() {
   return ++files_;
 }

@@ -11,7 +11,7 @@ namespace dbase {
 
 class ChunkPool {
  public:
-  static constexpr long kChunk = 8192;
+  static constexpr long kChunk = 8192;  // a power of two
   // Enough for the upper index levels of a seek to stay while a walk or the
   // records pass through the rest.
   static constexpr std::size_t kSlots = 4;
@@ -55,6 +55,11 @@ class ChunkPool {
   uint64_t files_ = 0;
 };
 
-ChunkPool& chunk_pool();
+inline ChunkPool& chunk_pool() {
+  // Never destroyed: tables closed by static destructors still drop their
+  // chunks here.
+  static ChunkPool* pool = new ChunkPool;
+  return *pool;
+}
 
 }  // namespace dbase

@@ -101,15 +101,6 @@ int DbfFile::read_record(long recno, std::string& buf) const {
   return 0;
 }
 
-std::string_view DbfFile::peek_record(long recno) const {
-  if (!is_open() || recno < 1 || recno > records_)
-    return {};
-  const unsigned char* p = file_.peek(headerLength_ + (recno - 1) * recordLength_, recordLength_);
-  if (p == nullptr)
-    return {};
-  return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(recordLength_)};
-}
-
 bool DbfFile::record_live(long recno) const {
   if (!is_open() || recno < 1 || recno > records_ || recordLength_ <= 0)
     return false;

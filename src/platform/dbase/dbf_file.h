@@ -40,7 +40,14 @@ class DbfFile {
   // Record recno in place when it lies in one read buffer, valid until the
   // next read of a table or index file; empty when read_record must copy
   // it (or would fail).
-  std::string_view peek_record(long recno) const;
+  std::string_view peek_record(long recno) const {
+    if (recno < 1 || recno > records_)
+      return {};
+    const unsigned char* p = file_.peek(headerLength_ + (recno - 1) * recordLength_, recordLength_);
+    if (p == nullptr)
+      return {};
+    return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(recordLength_)};
+  }
   // Whether read_record would give a live record (one not marked deleted),
   // reading only what decides it: its deletion mark, and whether the rest
   // of it can be read.

@@ -92,17 +92,4 @@ bool ReadFile::readable(long offset, long n) const {
   return true;
 }
 
-const unsigned char* ReadFile::peek(long offset, long n) const {
-  if (fd_ < 0 || offset < 0 || n <= 0 || offset > size_ || n > size_ - offset)
-    return nullptr;
-  long inChunk = offset % kChunk;
-  if (inChunk + n > kChunk)
-    return nullptr;
-  long size = 0;
-  const char* c = chunk(offset / kChunk, size);
-  if (!c || inChunk + n > size)
-    return nullptr;
-  return reinterpret_cast<const unsigned char*>(c + inChunk);
-}
-
 }  // namespace dbase

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dbase/chunk_pool.h"
+
 namespace dbase {
 
 class ReadFile {
@@ -29,7 +31,19 @@ class ReadFile {
   // The n bytes at offset in place when they lie in one chunk, valid until
   // the next read of any table or index file; nullptr when read_at must
   // copy them (or would fail).
-  const unsigned char* peek(long offset, long n) const;
+  const unsigned char* peek(long offset, long n) const {
+    // A closed file has size 0, so the bounds also rule it out.
+    if (offset < 0 || n <= 0 || offset > size_ || n > size_ - offset)
+      return nullptr;
+    long inChunk = offset & (ChunkPool::kChunk - 1);
+    if (inChunk + n > ChunkPool::kChunk)
+      return nullptr;
+    const ChunkPool::Chunk* c =
+        chunk_pool().get(id_, fd_, size_, offset / ChunkPool::kChunk, hint_);
+    if (c == nullptr || inChunk + n > c->size)
+      return nullptr;
+    return reinterpret_cast<const unsigned char*>(c->data.get() + inChunk);
+  }
 
  private:
   const char* chunk(long index, long& size) const;

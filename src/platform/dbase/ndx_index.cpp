@@ -13,24 +13,34 @@ constexpr int kEntriesStart = 4;
 // A match walk that has placed every key stops.
 constexpr int kAllPlaced = 2;
 
-// memcmp's order, eight bytes a step: keys share long beginnings.
-int compare_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
+// Two words in memcmp's order.
+inline int compare_words(const unsigned char* a, const unsigned char* b) {
+  uint64_t x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  if (x == y)
+    return 0;
+  x = __builtin_bswap64(x);
+  y = __builtin_bswap64(y);
+  return x < y ? -1 : 1;
+}
+
+// memcmp's order, eight bytes a step: keys share long beginnings. The last
+// step overlaps the one before it, whose bytes are equal by then.
+inline int compare_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i])
+        return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+  }
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    if (x != y) {
-      x = __builtin_bswap64(x);
-      y = __builtin_bswap64(y);
-      return x < y ? -1 : 1;
-    }
+    if (int c = compare_words(a + i, b + i); c != 0)
+      return c;
   }
-  for (; i < n; ++i) {
-    if (a[i] != b[i])
-      return a[i] < b[i] ? -1 : 1;
-  }
-  return 0;
+  return i == n ? 0 : compare_words(a + n - 8, b + n - 8);
 }
 
 }  // namespace
@@ -160,6 +170,8 @@ struct NdxIndex::Match {
   // the walk leaves the block (its read buffer or copy may be reused).
   const unsigned char* last = nullptr;
   unsigned char kept[kMaxKeyLength];
+  // Whether `last` is an entry known to lie below keys[next].
+  bool lastBelow = false;
 
   // An index key over the length of key i: below, equal to or above it.
   int compare(const unsigned char* entryKey, std::size_t i) const {
@@ -171,6 +183,33 @@ struct NdxIndex::Match {
       return c;
     return compare_bytes(entryKey + own, reinterpret_cast<const unsigned char*>(suffix.data()),
                          want - own);
+  }
+
+  // Byte j of key i followed by the suffix; j below its sought length.
+  unsigned char sought(std::size_t i, std::size_t j) const {
+    std::string_view key = keys[i];
+    return static_cast<unsigned char>(j < key.size() ? key[j] : suffix[j - key.size()]);
+  }
+
+  // Keys a and b, each with the suffix and cut to the key length, in the
+  // order of their seeks.
+  int compare_keys(std::size_t a, std::size_t b) const {
+    std::string_view ka = keys[a], kb = keys[b];
+    std::size_t la = std::min(ka.size() + suffix.size(), length);
+    std::size_t lb = std::min(kb.size() + suffix.size(), length);
+    std::size_t common = std::min({ka.size(), kb.size(), la, lb});
+    if (int c = compare_bytes(reinterpret_cast<const unsigned char*>(ka.data()),
+                              reinterpret_cast<const unsigned char*>(kb.data()), common);
+        c != 0)
+      return c;
+    // Past the shorter name the suffix takes part.
+    std::size_t both = std::min(la, lb);
+    for (std::size_t j = common; j < both; ++j) {
+      unsigned char x = sought(a, j), y = sought(b, j);
+      if (x != y)
+        return x < y ? -1 : 1;
+    }
+    return la < lb ? -1 : (la > lb ? 1 : 0);
   }
 
   // Leaf keys and separators must ascend in the walk's order.
@@ -188,15 +227,33 @@ struct NdxIndex::Match {
     }
   }
 
-  // Each key not yet placed that this entry is not below stops here.
-  void place(const unsigned char* entryKey, long recno) {
-    for (; next < keys.size(); ++next) {
-      int c = compare(entryKey, next);
-      if (c < 0)
-        return;
+  // A leaf entry: false when it is below the key met last. Each key not yet
+  // placed that it is not below stops here. After it the entry is below the
+  // next key to place (or every key is placed), which is all the next
+  // entry's order check needs when that entry is not below the same key.
+  bool take(const unsigned char* entryKey, long recno) {
+    int c = compare(entryKey, next);
+    if (c < 0 || !lastBelow) {
+      if (!ascends(entryKey))
+        return false;
+    } else {
+      last = entryKey;
+    }
+    lastBelow = true;
+    for (; c >= 0;) {
       if (c == 0)
         recnos[next] = recno;
+      if (++next == keys.size())
+        break;
+      c = compare(entryKey, next);
     }
+    return true;
+  }
+
+  // A separator: its order against the next entry is not known.
+  bool pass(const unsigned char* key) {
+    lastBelow = false;
+    return ascends(key);
   }
 };
 
@@ -210,20 +267,7 @@ int NdxIndex::match_sorted(const std::vector<std::string_view>& keys, std::strin
   m.length = static_cast<std::size_t>(keyLength_);
   // The keys themselves in order, as each would be sought.
   for (std::size_t i = 1; i < keys.size(); ++i) {
-    std::string_view a = keys[i - 1], b = keys[i];
-    std::size_t la = std::min(a.size() + suffix.size(), m.length);
-    std::size_t lb = std::min(b.size() + suffix.size(), m.length);
-    std::size_t common = std::min({a.size(), b.size(), la, lb});
-    int c = std::memcmp(a.data(), b.data(), common);
-    if (c == 0) {
-      // Past the shorter name the suffix takes part.
-      std::string wa(a.substr(0, std::min(a.size(), la)));
-      wa.append(suffix.substr(0, la - wa.size()));
-      std::string wb(b.substr(0, std::min(b.size(), lb)));
-      wb.append(suffix.substr(0, lb - wb.size()));
-      c = wa.compare(wb);
-    }
-    if (c > 0) {
+    if (m.compare_keys(i - 1, i) > 0) {
       recnos.assign(keys.size(), 0);
       return 1;
     }
@@ -256,9 +300,8 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
     // In place: nothing else is read until the leaf is done.
     for (int slot = 0; slot < count; ++slot) {
       const unsigned char* e = data + kEntriesStart + slot * entryLength_;
-      if (!m.ascends(e + 8))
+      if (!m.take(e + 8, static_cast<long>(get_u32(e + 4))))
         return 1;
-      m.place(e + 8, static_cast<long>(get_u32(e + 4)));
       if (m.next == m.keys.size()) {
         m.keep_last();
         return kAllPlaced;
@@ -279,7 +322,7 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
       return r;
     // Once every key is placed the rest of the index plays no part, but for
     // the separator above each placed entry, which the seeks pass.
-    if (i < count && !m.ascends(e + 8))
+    if (i < count && !m.pass(e + 8))
       return 1;
     if (r == kAllPlaced) {
       m.keep_last();
