@@ -2,9 +2,7 @@
 // backends only ever show this model.
 #include "platform/kit/screen.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/kit/display.h"
 
@@ -22,25 +20,13 @@ void put_char(int row, int col, unsigned char ch, unsigned char attr) {
 }
 
 void put_text(int row, int col, std::string_view text, unsigned char attr) {
-  if (row < 0 || row >= kRows)
-    return;
-  // The part of the text that lands on the row, written in one pass.
-  long from = col < 0 ? -static_cast<long>(col) : 0;
-  long to = std::min<long>(static_cast<long>(text.size()), static_cast<long>(kCols) - col);
-  Cell* out = screen().cells[row];
-  for (long i = from; i < to; ++i) out[col + i] = Cell{static_cast<unsigned char>(text[i]), attr};
+  for (unsigned char ch : text) put_char(row, col++, ch, attr);
 }
 
 void fill(int top, int left, int bottom, int right, unsigned char ch, unsigned char attr) {
-  top = std::max(top, 0);
-  left = std::max(left, 0);
-  bottom = std::min(bottom, kRows - 1);
-  right = std::min(right, kCols - 1);
-  if (left > right)
-    return;
-  ScreenModel& s = screen();
-  for (int r = top; r <= bottom; ++r)
-    std::fill(s.cells[r] + left, s.cells[r] + right + 1, Cell{ch, attr});
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = left; c <= right; ++c) put_char(r, c, ch, attr);
+  }
 }
 
 void clear_screen(unsigned char attr) {
@@ -60,8 +46,10 @@ namespace {
 
 void scroll_up() {
   ScreenModel& s = screen();
-  std::memmove(s.cells[0], s.cells[1], sizeof(Cell) * kCols * (kRows - 1));
-  std::fill(s.cells[kRows - 1], s.cells[kRows - 1] + kCols, Cell{});
+  for (int r = 1; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) s.cells[r - 1][c] = s.cells[r][c];
+  }
+  for (int c = 0; c < kCols; ++c) s.cells[kRows - 1][c] = Cell{};
 }
 
 void new_line() {
@@ -125,8 +113,7 @@ std::string row_text(int row) {
   std::string out(kCols, ' ');
   if (row < 0 || row >= kRows)
     return out;
-  const Cell* cells = screen().cells[row];
-  for (int c = 0; c < kCols; ++c) out[c] = static_cast<char>(cells[c].ch);
+  for (int c = 0; c < kCols; ++c) out[c] = static_cast<char>(screen().cells[row][c].ch);
   return out;
 }
 

@@ -28,19 +28,6 @@ void forget(Window* w) {
     currentWindow = v.empty() ? nullptr : v.back();
 }
 
-// The part of text written from col that falls in columns 0 to width - 1;
-// col moves to where that part starts.
-std::string_view clip(std::string_view text, int& col, int width) {
-  if (col < 0) {
-    size_t skip = static_cast<size_t>(-static_cast<long>(col));
-    text = skip < text.size() ? text.substr(skip) : std::string_view{};
-    col = 0;
-  }
-  if (col >= width)
-    return {};
-  return text.substr(0, std::min<size_t>(text.size(), static_cast<size_t>(width - col)));
-}
-
 }  // namespace
 
 Window::Window(int top, int left, int bottom, int right)
@@ -71,22 +58,15 @@ void Window::set_title(std::string_view title, unsigned char attr) {
     draw_frame();
 }
 
-size_t Window::area() const {
-  if (bottom_ < top_ || right_ < left_)
-    return 0;
-  return static_cast<size_t>(bottom_ - top_ + 1) * static_cast<size_t>(right_ - left_ + 1);
-}
-
 void Window::show() {
   // Shown already: draw it afresh, but keep what was saved from under it.
   if (!shown_ && frame_ != 0) {
-    saved_.assign(area(), Cell{});
-    // Row by row, the part of each row that is on the screen.
-    int from = std::max(left_, 0), to = std::min(right_, kCols - 1);
-    Cell* out = saved_.data();
-    for (int r = top_; r <= bottom_; ++r, out += right_ - left_ + 1) {
-      if (r >= 0 && r < kRows && from <= to)
-        std::copy(screen().cells[r] + from, screen().cells[r] + to + 1, out + (from - left_));
+    saved_.clear();
+    for (int r = top_; r <= bottom_; ++r) {
+      for (int c = left_; c <= right_; ++c) {
+        bool on = r >= 0 && r < kRows && c >= 0 && c < kCols;
+        saved_.push_back(on ? screen().cells[r][c] : Cell{});
+      }
     }
     shown_ = true;
     shown_windows().push_back(this);
@@ -99,14 +79,11 @@ void Window::show() {
 void Window::hide() {
   if (!shown_)
     return;
-  // Saved whole by show(); the parts off the screen are not put back.
-  size_t width = static_cast<size_t>(right_ - left_ + 1);
-  if (!saved_.empty() && saved_.size() == area()) {
-    int from = std::max(left_, 0), to = std::min(right_, kCols - 1);
-    const Cell* in = saved_.data();
-    for (int r = top_; r <= bottom_; ++r, in += width) {
-      if (r >= 0 && r < kRows && from <= to)
-        std::copy(in + (from - left_), in + (to - left_) + 1, screen().cells[r] + from);
+  size_t i = 0;
+  for (int r = top_; r <= bottom_; ++r) {
+    for (int c = left_; c <= right_; ++c, ++i) {
+      if (i < saved_.size())
+        put_char(r, c, saved_[i].ch, saved_[i].attr);
     }
   }
   saved_.clear();
@@ -128,8 +105,10 @@ void Window::draw_frame() {
   if (frame_ == 0)
     return;
   const unsigned char* b = border_.ch;
-  fill(top_, left_ + 1, top_, right_ - 1, b[0], borderAttr_);
-  fill(bottom_, left_ + 1, bottom_, right_ - 1, b[1], borderAttr_);
+  for (int c = left_ + 1; c < right_; ++c) {
+    put_char(top_, c, b[0], borderAttr_);
+    put_char(bottom_, c, b[1], borderAttr_);
+  }
   for (int r = top_ + 1; r < bottom_; ++r) {
     put_char(r, left_, b[2], borderAttr_);
     put_char(r, right_, b[3], borderAttr_);
@@ -150,10 +129,17 @@ void Window::draw_frame() {
 }
 
 void Window::put_inside(int row, int col, std::string_view text, unsigned char attr) {
+  int w = inner_width();
   if (row < 0 || row >= inner_height())
     return;
-  std::string_view part = clip(text, col, inner_width());
-  put_text(top_ + frame_ + row, left_ + frame_ + col, part, attr);
+  for (size_t i = 0; i < text.size(); ++i) {
+    int c = col + static_cast<int>(i);
+    if (c >= w)
+      break;
+    if (c >= 0) {
+      put_char(top_ + frame_ + row, left_ + frame_ + c, static_cast<unsigned char>(text[i]), attr);
+    }
+  }
 }
 
 void Window::write(int row, int col, std::string_view text) {
@@ -172,8 +158,13 @@ void Window::write_centered(int row, std::string_view text) {
 void Window::write_frame(int row, int col, std::string_view text, unsigned char attr) {
   if (row < 0 || row > bottom_ - top_)
     return;
-  std::string_view part = clip(text, col, right_ - left_ + 1);
-  put_text(top_ + row, left_ + col, part, attr);
+  for (size_t i = 0; i < text.size(); ++i) {
+    int c = col + static_cast<int>(i);
+    if (c > right_ - left_)
+      break;
+    if (c >= 0)
+      put_char(top_ + row, left_ + c, static_cast<unsigned char>(text[i]), attr);
+  }
 }
 
 void Window::write_frame_centered(int row, std::string_view text, unsigned char attr) {

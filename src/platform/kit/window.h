@@ -75,8 +75,6 @@ class Window {
   struct Unframed {};
   Window(Unframed);
   void draw_frame();
-  // Cells in the rectangle, border included.
-  size_t area() const;
   void put_inside(int row, int col, std::string_view text, unsigned char attr);
 
   int top_, left_, bottom_, right_;
