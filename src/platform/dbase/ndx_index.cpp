@@ -14,7 +14,7 @@ constexpr int kEntriesStart = 4;
 constexpr int kAllPlaced = 2;
 
 // Two words in memcmp's order.
-inline int compare_words(const unsigned char* a, const unsigned char* b) {
+[[gnu::always_inline]] inline int compare_words(const unsigned char* a, const unsigned char* b) {
   uint64_t x, y;
   std::memcpy(&x, a, sizeof x);
   std::memcpy(&y, b, sizeof y);
@@ -27,7 +27,8 @@ inline int compare_words(const unsigned char* a, const unsigned char* b) {
 
 // memcmp's order, eight bytes a step: keys share long beginnings. The last
 // step overlaps the one before it, whose bytes are equal by then.
-inline int compare_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
+[[gnu::always_inline]] inline int compare_bytes(const unsigned char* a, const unsigned char* b,
+                                                std::size_t n) {
   if (n < 8) {
     for (std::size_t i = 0; i < n; ++i) {
       if (a[i] != b[i])
@@ -172,6 +173,8 @@ struct NdxIndex::Match {
   unsigned char kept[kMaxKeyLength];
   // Whether `last` is an entry known to lie below keys[next].
   bool lastBelow = false;
+  // Two keys met out of order.
+  bool disorder = false;
 
   // An index key over the length of key i: below, equal to or above it.
   int compare(const unsigned char* entryKey, std::size_t i) const {
@@ -192,12 +195,14 @@ struct NdxIndex::Match {
   }
 
   // Keys a and b, each with the suffix and cut to the key length, in the
-  // order of their seeks.
-  int compare_keys(std::size_t a, std::size_t b) const {
+  // order of their seeks; `early` tells whether a byte before the end of the
+  // shorter one decided it.
+  int compare_keys(std::size_t a, std::size_t b, bool& early) const {
     std::string_view ka = keys[a], kb = keys[b];
     std::size_t la = std::min(ka.size() + suffix.size(), length);
     std::size_t lb = std::min(kb.size() + suffix.size(), length);
     std::size_t common = std::min({ka.size(), kb.size(), la, lb});
+    early = true;
     if (int c = compare_bytes(reinterpret_cast<const unsigned char*>(ka.data()),
                               reinterpret_cast<const unsigned char*>(kb.data()), common);
         c != 0)
@@ -209,6 +214,7 @@ struct NdxIndex::Match {
       if (x != y)
         return x < y ? -1 : 1;
     }
+    early = false;
     return la < lb ? -1 : (la > lb ? 1 : 0);
   }
 
@@ -227,10 +233,11 @@ struct NdxIndex::Match {
     }
   }
 
-  // A leaf entry: false when it is below the key met last. Each key not yet
-  // placed that it is not below stops here. After it the entry is below the
-  // next key to place (or every key is placed), which is all the next
-  // entry's order check needs when that entry is not below the same key.
+  // A leaf entry: false when it is below the key met last, or when the keys
+  // it passes are out of order. Each key not yet placed that it is not below
+  // stops here. After it the entry is below the next key to place (or every
+  // key is placed), which is all the next entry's order check needs when
+  // that entry is not below the same key.
   bool take(const unsigned char* entryKey, long recno) {
     int c = compare(entryKey, next);
     if (c < 0 || !lastBelow) {
@@ -240,12 +247,23 @@ struct NdxIndex::Match {
       last = entryKey;
     }
     lastBelow = true;
-    for (; c >= 0;) {
+    while (c >= 0) {
       if (c == 0)
         recnos[next] = recno;
-      if (++next == keys.size())
+      if (next + 1 == keys.size()) {
+        ++next;
         break;
-      c = compare(entryKey, next);
+      }
+      // The keys' own order is checked as the walk passes them.
+      bool early = false;
+      if (compare_keys(next, next + 1, early) > 0) {
+        disorder = true;
+        return false;
+      }
+      ++next;
+      // An entry equal to the key before, which differs from this one
+      // within both, lies below this one.
+      c = c == 0 && early ? -1 : compare(entryKey, next);
     }
     return true;
   }
@@ -265,17 +283,18 @@ int NdxIndex::match_sorted(const std::vector<std::string_view>& keys, std::strin
   restart_walk(true);
   Match m{keys, suffix, recnos};
   m.length = static_cast<std::size_t>(keyLength_);
-  // The keys themselves in order, as each would be sought.
-  for (std::size_t i = 1; i < keys.size(); ++i) {
-    if (m.compare_keys(i - 1, i) > 0) {
-      recnos.assign(keys.size(), 0);
-      return 1;
-    }
-  }
   int r = keys.empty() ? 0 : match_node(root_, 0, m);
   forget_visits();
   if (r == kAllPlaced)
     r = 0;
+  // The keys themselves in order, as each would be sought: those the walk
+  // did not reach are checked here.
+  for (std::size_t i = m.next + 1; i < keys.size() && !m.disorder; ++i) {
+    bool early = false;
+    m.disorder = m.compare_keys(i - 1, i, early) > 0;
+  }
+  if (m.disorder)
+    r = 1;
   if (r != 0)
     recnos.assign(keys.size(), 0);
   return r;
