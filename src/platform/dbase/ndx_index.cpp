@@ -167,6 +167,11 @@ struct NdxIndex::Match {
   std::vector<long>& recnos;
   std::size_t length = 0;
   std::size_t next = 0;  // the first key not yet placed
+  // keys[next] as sought: its own bytes, then as many of the suffix's, the
+  // two cut to the key length together.
+  const unsigned char* own = nullptr;
+  std::size_t ownLength = 0;
+  std::size_t tailLength = 0;
   // The key met last: in a block being walked, or copied into `kept` when
   // the walk leaves the block (its read buffer or copy may be reused).
   const unsigned char* last = nullptr;
@@ -176,16 +181,20 @@ struct NdxIndex::Match {
   // Two keys met out of order.
   bool disorder = false;
 
-  // An index key over the length of key i: below, equal to or above it.
-  int compare(const unsigned char* entryKey, std::size_t i) const {
-    std::string_view key = keys[i];
+  void aim() {
+    std::string_view key = keys[next];
     std::size_t want = std::min(key.size() + suffix.size(), length);
-    std::size_t own = std::min(key.size(), want);
-    if (int c = compare_bytes(entryKey, reinterpret_cast<const unsigned char*>(key.data()), own);
-        c != 0)
+    own = reinterpret_cast<const unsigned char*>(key.data());
+    ownLength = std::min(key.size(), want);
+    tailLength = want - ownLength;
+  }
+
+  // An index key over the length of keys[next]: below, equal to or above it.
+  int compare_next(const unsigned char* entryKey) const {
+    if (int c = compare_bytes(entryKey, own, ownLength); c != 0)
       return c;
-    return compare_bytes(entryKey + own, reinterpret_cast<const unsigned char*>(suffix.data()),
-                         want - own);
+    return compare_bytes(entryKey + ownLength,
+                         reinterpret_cast<const unsigned char*>(suffix.data()), tailLength);
   }
 
   // Byte j of key i followed by the suffix; j below its sought length.
@@ -195,14 +204,12 @@ struct NdxIndex::Match {
   }
 
   // Keys a and b, each with the suffix and cut to the key length, in the
-  // order of their seeks; `early` tells whether a byte before the end of the
-  // shorter one decided it.
-  int compare_keys(std::size_t a, std::size_t b, bool& early) const {
+  // order of their seeks.
+  int compare_keys(std::size_t a, std::size_t b) const {
     std::string_view ka = keys[a], kb = keys[b];
     std::size_t la = std::min(ka.size() + suffix.size(), length);
     std::size_t lb = std::min(kb.size() + suffix.size(), length);
     std::size_t common = std::min({ka.size(), kb.size(), la, lb});
-    early = true;
     if (int c = compare_bytes(reinterpret_cast<const unsigned char*>(ka.data()),
                               reinterpret_cast<const unsigned char*>(kb.data()), common);
         c != 0)
@@ -214,7 +221,6 @@ struct NdxIndex::Match {
       if (x != y)
         return x < y ? -1 : 1;
     }
-    early = false;
     return la < lb ? -1 : (la > lb ? 1 : 0);
   }
 
@@ -233,39 +239,43 @@ struct NdxIndex::Match {
     }
   }
 
-  // A leaf entry: false when it is below the key met last, or when the keys
-  // it passes are out of order. Each key not yet placed that it is not below
-  // stops here. After it the entry is below the next key to place (or every
-  // key is placed), which is all the next entry's order check needs when
-  // that entry is not below the same key.
-  bool take(const unsigned char* entryKey, long recno) {
-    int c = compare(entryKey, next);
-    if (c < 0 || !lastBelow) {
-      if (!ascends(entryKey))
-        return false;
-    } else {
-      last = entryKey;
-    }
-    lastBelow = true;
-    while (c >= 0) {
-      if (c == 0)
-        recnos[next] = recno;
-      if (next + 1 == keys.size()) {
-        ++next;
-        break;
+  // One leaf's entries, read in place: 0 when the walk goes on, kAllPlaced,
+  // or 1 when an entry is below the key met last or the keys it passes are
+  // out of order. Each key not yet placed that an entry is not below stops
+  // there. After an entry, it is below the next key to place (or every key
+  // is placed), which is all the next entry's order check needs when that
+  // entry is not below the same key. Kept apart from the recursion so that
+  // its state stays in registers.
+  [[gnu::noinline]] int take_leaf(const unsigned char* entries, int count, int entryLength) {
+    for (int slot = 0; slot < count; ++slot) {
+      const unsigned char* e = entries + slot * entryLength;
+      const unsigned char* key = e + 8;
+      int c = compare_next(key);
+      if (c < 0 || !lastBelow) {
+        if (!ascends(key))
+          return 1;
+      } else {
+        last = key;
       }
-      // The keys' own order is checked as the walk passes them.
-      bool early = false;
-      if (compare_keys(next, next + 1, early) > 0) {
-        disorder = true;
-        return false;
+      lastBelow = true;
+      while (c >= 0) {
+        if (c == 0)
+          recnos[next] = static_cast<long>(get_u32(e + 4));
+        if (++next == keys.size())
+          return kAllPlaced;
+        aim();
+        int after = compare_next(key);
+        // An entry not below one key and below the next one puts the two
+        // in order; two keys that stop at the same entry are compared
+        // themselves.
+        if (after >= 0 && compare_keys(next - 1, next) > 0) {
+          disorder = true;
+          return 1;
+        }
+        c = after;
       }
-      ++next;
-      // An entry equal to the key before, which differs from this one
-      // within both, lies below this one.
-      c = c == 0 && early ? -1 : compare(entryKey, next);
     }
-    return true;
+    return 0;
   }
 
   // A separator: its order against the next entry is not known.
@@ -283,16 +293,16 @@ int NdxIndex::match_sorted(const std::vector<std::string_view>& keys, std::strin
   restart_walk(true);
   Match m{keys, suffix, recnos};
   m.length = static_cast<std::size_t>(keyLength_);
+  if (!keys.empty())
+    m.aim();
   int r = keys.empty() ? 0 : match_node(root_, 0, m);
   forget_visits();
   if (r == kAllPlaced)
     r = 0;
   // The keys themselves in order, as each would be sought: those the walk
   // did not reach are checked here.
-  for (std::size_t i = m.next + 1; i < keys.size() && !m.disorder; ++i) {
-    bool early = false;
-    m.disorder = m.compare_keys(i - 1, i, early) > 0;
-  }
+  for (std::size_t i = m.next + 1; i < keys.size() && !m.disorder; ++i)
+    m.disorder = m.compare_keys(i - 1, i) > 0;
   if (m.disorder)
     r = 1;
   if (r != 0)
@@ -317,17 +327,10 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
     return -1;
   if (leaf) {
     // In place: nothing else is read until the leaf is done.
-    for (int slot = 0; slot < count; ++slot) {
-      const unsigned char* e = data + kEntriesStart + slot * entryLength_;
-      if (!m.take(e + 8, static_cast<long>(get_u32(e + 4))))
-        return 1;
-      if (m.next == m.keys.size()) {
-        m.keep_last();
-        return kAllPlaced;
-      }
-    }
-    m.keep_last();
-    return 0;
+    int r = m.take_leaf(data + kEntriesStart, count, entryLength_);
+    if (r != 1)
+      m.keep_last();
+    return r;
   }
   // The children's reads may reuse the chunk the block lies in.
   if (data != copy.data()) {
