@@ -2,6 +2,8 @@
 // against the file, records read on demand.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,9 @@ namespace dbase {
 
 struct DbfField {
   std::string name;  // as stored, up to the first NUL
+  // The name with a-z folded, zero-padded, its length in the last byte:
+  // field() compares two words a field.
+  std::array<uint64_t, 2> folded{};
   char type = 'C';
   int length = 0;
   int decimals = 0;
