@@ -282,20 +282,38 @@ int Table::go(long recno) {
 void Table::visit(const std::vector<long>& recnos, const std::function<void(std::size_t)>& fn) {
   Impl& t = *impl_;
   if (is_open()) {
+    // The records that lie in place with the last one peeked: fn reads
+    // nothing, so they stay until the next read.
+    const char* run = nullptr;
+    std::size_t length = 0;
+    long runFirst = 0;
+    long runCount = 0;
     for (std::size_t k = 0; k < recnos.size(); ++k) {
-      if (recnos[k] == 0)
+      long rec = recnos[k];
+      if (rec == 0)
         continue;
       // In place where the record lies in one read buffer, else copied; a
       // record that go() would refuse is passed over.
-      std::string_view bytes = t.dbf.peek_record(recnos[k]);
+      std::string_view bytes;
+      if (rec >= runFirst && rec - runFirst < runCount) {
+        bytes = {run + static_cast<std::size_t>(rec - runFirst) * length, length};
+      } else {
+        runCount = 0;
+        bytes = t.dbf.peek_records(rec, runCount);
+        run = bytes.data();
+        length = bytes.size();
+        runFirst = rec;
+      }
       if (!bytes.empty()) {
         if (bytes[0] == '*')
           continue;
         t.current = bytes;
-        t.recno = recnos[k];
+        t.recno = rec;
         t.atEof = false;
-      } else if (!t.load(recnos[k])) {
-        continue;
+      } else {
+        runCount = 0;
+        if (!t.load(rec))
+          continue;
       }
       t.located = false;
       fn(k);

@@ -32,6 +32,12 @@ class ReadFile {
   // the next read of any table or index file; nullptr when read_at must
   // copy them (or would fail).
   const unsigned char* peek(long offset, long n) const {
+    long inPlace = 0;
+    return peek_more(offset, n, inPlace);
+  }
+  // As peek(), and how many bytes from offset on lie in place with them
+  // (n or more).
+  const unsigned char* peek_more(long offset, long n, long& inPlace) const {
     // A closed file has size 0, so the bounds also rule it out.
     if (offset < 0 || n <= 0 || offset > size_ || n > size_ - offset)
       return nullptr;
@@ -42,6 +48,7 @@ class ReadFile {
         chunk_pool().get(id_, fd_, size_, offset / ChunkPool::kChunk, hint_);
     if (c == nullptr || inChunk + n > c->size)
       return nullptr;
+    inPlace = c->size - inChunk;
     return reinterpret_cast<const unsigned char*>(c->data.get() + inChunk);
   }
 

@@ -300,6 +300,39 @@ TEST(DeletedRecords, PassedOverEverywhere) {
   EXPECT_EQ(table.recno(), 0);
 }
 
+// A visit over records in any order, some across read buffers, some deleted
+// or absent, gives each record go() gives, and no other.
+TEST(VisitedRecords, AsGoGivesThem) {
+  Files f = pristine();
+  for (long rec : {5L, 17L, 18L})
+    f.dbf[static_cast<size_t>(header_length(f.dbf) + (rec - 1) * record_length(f.dbf))] = '*';
+  std::string dir = tptest::make_scratch_dir("dbase_visit");
+  tptest::write_file(dir + "/DIRSCAN.DBF", f.dbf);
+  dbase::Table table;
+  ASSERT_EQ(table.open(dir + "/DIRSCAN"), 0);
+  std::vector<long> recnos;
+  for (long rec = 1; rec <= kGroups; ++rec) recnos.push_back(rec);
+  for (long rec : {0L, 3L, 3L, 2L, 40L, 41L, -1L, 9L, 8L, 17L, 19L, 1L}) recnos.push_back(rec);
+  std::vector<std::string> expected, got;
+  std::vector<size_t> expectedAt, gotAt;
+  for (size_t k = 0; k < recnos.size(); ++k) {
+    if (recnos[k] != 0 && table.go(recnos[k]) == 0) {
+      expected.emplace_back(table.record());
+      expectedAt.push_back(k);
+    }
+  }
+  table.visit(recnos, [&](size_t k) {
+    gotAt.push_back(k);
+    got.emplace_back(table.record());
+    EXPECT_EQ(table.recno(), recnos[k]);
+  });
+  EXPECT_EQ(gotAt, expectedAt);
+  EXPECT_EQ(got, expected);
+  // Passed over: three deleted, 0, 41, -1 and 17 once more.
+  EXPECT_EQ(expectedAt.size(), recnos.size() - 7);
+  EXPECT_TRUE(table.eof());
+}
+
 // Random bytes overwritten anywhere in the table or the index: whatever the
 // reader makes of it, every walk and seek ends and stays inside its buffers.
 TEST(RandomDamage, NeverCrashesOrHangs) {
