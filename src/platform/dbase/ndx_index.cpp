@@ -167,11 +167,14 @@ struct NdxIndex::Match {
   std::vector<long>& recnos;
   std::size_t length = 0;
   std::size_t next = 0;  // the first key not yet placed
-  // keys[next] as sought: its own bytes, then as many of the suffix's, the
-  // two cut to the key length together.
-  const unsigned char* own = nullptr;
-  std::size_t ownLength = 0;
-  std::size_t tailLength = 0;
+  // A key as sought: its own bytes, then as many of the suffix's, the two
+  // cut to the key length together.
+  struct Sought {
+    const unsigned char* own = nullptr;
+    std::size_t ownLength = 0;
+    std::size_t tailLength = 0;
+  };
+  Sought aimed;  // keys[next]
   // The key met last: in a block being walked, or copied into `kept` when
   // the walk leaves the block (its read buffer or copy may be reused).
   const unsigned char* last = nullptr;
@@ -181,20 +184,19 @@ struct NdxIndex::Match {
   // Two keys met out of order.
   bool disorder = false;
 
-  void aim() {
-    std::string_view key = keys[next];
-    std::size_t want = std::min(key.size() + suffix.size(), length);
-    own = reinterpret_cast<const unsigned char*>(key.data());
-    ownLength = std::min(key.size(), want);
-    tailLength = want - ownLength;
+  Sought aim(std::string_view key, std::size_t keyLength) const {
+    std::size_t want = std::min(key.size() + suffix.size(), keyLength);
+    std::size_t own = std::min(key.size(), want);
+    return {reinterpret_cast<const unsigned char*>(key.data()), own, want - own};
   }
 
-  // An index key over the length of keys[next]: below, equal to or above it.
-  int compare_next(const unsigned char* entryKey) const {
-    if (int c = compare_bytes(entryKey, own, ownLength); c != 0)
+  // An index key over the length of a sought key: below, equal to or above
+  // it.
+  int compare_to(const Sought& key, const unsigned char* entryKey) const {
+    if (int c = compare_bytes(entryKey, key.own, key.ownLength); c != 0)
       return c;
-    return compare_bytes(entryKey + ownLength,
-                         reinterpret_cast<const unsigned char*>(suffix.data()), tailLength);
+    return compare_bytes(entryKey + key.ownLength,
+                         reinterpret_cast<const unsigned char*>(suffix.data()), key.tailLength);
   }
 
   // Byte j of key i followed by the suffix; j below its sought length.
@@ -247,35 +249,50 @@ struct NdxIndex::Match {
   // entry is not below the same key. Kept apart from the recursion so that
   // its state stays in registers.
   [[gnu::noinline]] int take_leaf(const unsigned char* entries, int count, int entryLength) {
-    for (int slot = 0; slot < count; ++slot) {
+    // In locals: the stores into recnos would make the members be read again.
+    const std::string_view* all = keys.data();
+    const std::size_t total = keys.size();
+    const std::size_t keyLength = length;
+    long* out = recnos.data();
+    std::size_t at = next;
+    Sought key = aimed;
+    int r = 0;
+    for (int slot = 0; slot < count && r == 0; ++slot) {
       const unsigned char* e = entries + slot * entryLength;
-      const unsigned char* key = e + 8;
-      int c = compare_next(key);
+      const unsigned char* entryKey = e + 8;
+      int c = compare_to(key, entryKey);
       if (c < 0 || !lastBelow) {
-        if (!ascends(key))
-          return 1;
+        if (!ascends(entryKey)) {
+          r = 1;
+          break;
+        }
       } else {
-        last = key;
+        last = entryKey;
       }
       lastBelow = true;
       while (c >= 0) {
         if (c == 0)
-          recnos[next] = static_cast<long>(get_u32(e + 4));
-        if (++next == keys.size())
-          return kAllPlaced;
-        aim();
-        int after = compare_next(key);
+          out[at] = static_cast<long>(get_u32(e + 4));
+        if (++at == total) {
+          r = kAllPlaced;
+          break;
+        }
+        key = aim(all[at], keyLength);
+        int after = compare_to(key, entryKey);
         // An entry not below one key and below the next one puts the two
         // in order; two keys that stop at the same entry are compared
         // themselves.
-        if (after >= 0 && compare_keys(next - 1, next) > 0) {
+        if (after >= 0 && compare_keys(at - 1, at) > 0) {
           disorder = true;
-          return 1;
+          r = 1;
+          break;
         }
         c = after;
       }
     }
-    return 0;
+    next = at;
+    aimed = key;
+    return r;
   }
 
   // A separator: its order against the next entry is not known.
@@ -294,7 +311,7 @@ int NdxIndex::match_sorted(const std::vector<std::string_view>& keys, std::strin
   Match m{keys, suffix, recnos};
   m.length = static_cast<std::size_t>(keyLength_);
   if (!keys.empty())
-    m.aim();
+    m.aimed = m.aim(keys[0], m.length);
   int r = keys.empty() ? 0 : match_node(root_, 0, m);
   forget_visits();
   if (r == kAllPlaced)
