@@ -13,29 +13,38 @@ uint64_t ChunkPool::new_file() {
 }
 
 const ChunkPool::Chunk* ChunkPool::find_or_read(uint64_t file, int fd, long fileSize, long index,
-                                                std::size_t& hint) {
+                                                std::size_t& hint, bool keep) {
   bool follows = false;
   for (std::size_t i = 0; i < kSlots; ++i) {
     Chunk& c = slots_[i];
     if (c.file == file && c.index == index) {
       c.used = clock_;
       hint = i;
+      if (keep)
+        kept_ = i;
       return &c;
     }
     follows = follows || (c.file == file && c.index == index - 1);
   }
   // Reading on from the chunk before: the next ones too, in one call, into
-  // all but the most recently used slot.
+  // all but the most recently used slot and the kept one.
   long chunks = (fileSize + kChunk - 1) / kChunk;
+  std::size_t room = kSlots - (kept_ < kSlots ? 2 : 1);
   std::size_t run = 1;
-  if (follows) {
-    while (run < kSlots - 1 && index + static_cast<long>(run) < chunks &&
+  if (follows && !keep) {
+    while (run < room && index + static_cast<long>(run) < chunks &&
            !holds(file, index + static_cast<long>(run)))
       ++run;
   }
   std::size_t victims[kSlots] = {};
   for (std::size_t k = 0; k < run; ++k) victims[k] = least_used(victims, k);
   // The chunks read whole; those after a short read stay empty.
+  if (kept_ < kSlots) {
+    for (std::size_t k = 0; k < run; ++k) {
+      if (victims[k] == kept_)
+        kept_ = kSlots;
+    }
+  }
   run = read_run(fd, fileSize, index, victims, run);
   if (run == 0)
     return nullptr;
@@ -45,6 +54,8 @@ const ChunkPool::Chunk* ChunkPool::find_or_read(uint64_t file, int fd, long file
     c.used = clock_;
   }
   hint = victims[0];
+  if (keep)
+    kept_ = victims[0];
   return &slots_[victims[0]];
 }
 
@@ -59,12 +70,12 @@ bool ChunkPool::holds(uint64_t file, long index) const {
 std::size_t ChunkPool::least_used(const std::size_t* taken, std::size_t n) const {
   std::size_t best = kSlots;
   for (std::size_t i = 0; i < kSlots; ++i) {
-    bool free = true;
+    bool free = i != kept_;
     for (std::size_t k = 0; k < n; ++k) free = free && taken[k] != i;
     if (free && (best == kSlots || slots_[i].used < slots_[best].used))
       best = i;
   }
-  return best;
+  return best < kSlots ? best : kept_;
 }
 
 std::size_t ChunkPool::read_run(int fd, long fileSize, long index, const std::size_t* victims,
@@ -112,6 +123,8 @@ std::size_t ChunkPool::read_run(int fd, long fileSize, long index, const std::si
 }
 
 void ChunkPool::drop(uint64_t file) {
+  if (kept_ < kSlots && slots_[kept_].file == file)
+    kept_ = kSlots;
   for (Chunk& c : slots_) {
     if (c.file == file) {
       c.file = 0;

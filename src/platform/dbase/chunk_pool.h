@@ -28,23 +28,32 @@ class ChunkPool {
   uint64_t new_file();
   // Chunk `index` of `file` (fd, with `fileSize` bytes seen at its open),
   // read when not held, with the chunks after it when the one before it is
-  // held (a walk or records in file order); nullptr when the read fails. `hint` is where the
-  // caller found its last chunk, tried first and updated.
-  const Chunk* get(uint64_t file, int fd, long fileSize, long index, std::size_t& hint) {
+  // held (a walk or records in file order); nullptr when the read fails.
+  // `hint` is where the caller found its last chunk, tried first and
+  // updated. A chunk asked for with `keep` (an upper index level that a
+  // walk comes back to while the leaves stream past) is read alone and
+  // stays until another is kept or release_kept(), whatever is read ahead.
+  const Chunk* get(uint64_t file, int fd, long fileSize, long index, std::size_t& hint,
+                   bool keep = false) {
     ++clock_;
     if (hint < kSlots && slots_[hint].file == file && slots_[hint].index == index) {
       slots_[hint].used = clock_;
+      if (keep)
+        kept_ = hint;
       return &slots_[hint];
     }
-    return find_or_read(file, fd, fileSize, index, hint);
+    return find_or_read(file, fd, fileSize, index, hint, keep);
   }
+  void release_kept() { kept_ = kSlots; }
   // Forgets the chunks of a closed file.
   void drop(uint64_t file);
 
  private:
-  const Chunk* find_or_read(uint64_t file, int fd, long fileSize, long index, std::size_t& hint);
+  const Chunk* find_or_read(uint64_t file, int fd, long fileSize, long index, std::size_t& hint,
+                            bool keep);
   bool holds(uint64_t file, long index) const;
-  // The least recently used slot not among the first n taken.
+  // The least recently used slot not among the first n taken, nor kept
+  // (unless every other one is taken).
   std::size_t least_used(const std::size_t* taken, std::size_t n) const;
   // Reads chunks index.. into the `run` slots named: how many came whole.
   std::size_t read_run(int fd, long fileSize, long index, const std::size_t* victims,
@@ -53,6 +62,7 @@ class ChunkPool {
   Chunk slots_[kSlots];
   uint64_t clock_ = 0;
   uint64_t files_ = 0;
+  std::size_t kept_ = kSlots;  // kSlots: none
 };
 
 inline ChunkPool& chunk_pool() {

@@ -30,14 +30,14 @@ class ReadFile {
   bool readable(long offset, long n) const;
   // The n bytes at offset in place when they lie in one chunk, valid until
   // the next read of any table or index file; nullptr when read_at must
-  // copy them (or would fail).
-  const unsigned char* peek(long offset, long n) const {
+  // copy them (or would fail). `keep` as for ChunkPool::get().
+  const unsigned char* peek(long offset, long n, bool keep = false) const {
     long inPlace = 0;
-    return peek_more(offset, n, inPlace);
+    return peek_more(offset, n, inPlace, keep);
   }
   // As peek(), and how many bytes from offset on lie in place with them
   // (n or more).
-  const unsigned char* peek_more(long offset, long n, long& inPlace) const {
+  const unsigned char* peek_more(long offset, long n, long& inPlace, bool keep = false) const {
     // A closed file has size 0, so the bounds also rule it out.
     if (offset < 0 || n <= 0 || offset > size_ || n > size_ - offset)
       return nullptr;
@@ -45,7 +45,7 @@ class ReadFile {
     if (inChunk + n > ChunkPool::kChunk)
       return nullptr;
     const ChunkPool::Chunk* c =
-        chunk_pool().get(id_, fd_, size_, offset / ChunkPool::kChunk, hint_);
+        chunk_pool().get(id_, fd_, size_, offset / ChunkPool::kChunk, hint_, keep);
     if (c == nullptr || inChunk + n > c->size)
       return nullptr;
     inPlace = c->size - inChunk;

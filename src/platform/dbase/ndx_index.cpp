@@ -183,6 +183,9 @@ struct NdxIndex::Match {
   bool lastBelow = false;
   // Two keys met out of order.
   bool disorder = false;
+  // The depth of the first leaf met; blocks above it are kept in the read
+  // buffers while the leaves under them pass.
+  std::size_t leafDepth = kMaxDepth;
 
   Sought aim(std::string_view key, std::size_t keyLength) const {
     std::size_t want = std::min(key.size() + suffix.size(), keyLength);
@@ -313,6 +316,7 @@ int NdxIndex::match_sorted(const std::vector<std::string_view>& keys, std::strin
   if (!keys.empty())
     m.aimed = m.aim(keys[0], m.length);
   int r = keys.empty() ? 0 : match_node(root_, 0, m);
+  chunk_pool().release_kept();
   forget_visits();
   if (r == kAllPlaced)
     r = 0;
@@ -332,7 +336,7 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
     return -1;
   const long offset = static_cast<long>(block) * kBlock;
   std::array<unsigned char, kBlock> copy;
-  const unsigned char* data = file_.peek(offset, kBlock);
+  const unsigned char* data = file_.peek(offset, kBlock, depth < m.leafDepth);
   if (data == nullptr) {
     if (!file_.read_at(offset, copy.data(), kBlock))
       return -1;
@@ -343,6 +347,8 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
   if (check_entries(data, count, leaf) != 0)
     return -1;
   if (leaf) {
+    if (m.leafDepth == kMaxDepth)
+      m.leafDepth = depth;
     // In place: nothing else is read until the leaf is done.
     int r = m.take_leaf(data + kEntriesStart, count, entryLength_);
     if (r != 1)
