@@ -100,7 +100,8 @@ int DbfFile::field(std::string_view name) const {
     return -1;
   const std::array<uint64_t, 2> want = fold_name(name);
   for (size_t i = 0; i < fields_.size(); ++i) {
-    if (fields_[i].folded == want)
+    const std::array<uint64_t, 2>& f = fields_[i].folded;
+    if (f[0] == want[0] && f[1] == want[1])
       return static_cast<int>(i);
   }
   return -1;
