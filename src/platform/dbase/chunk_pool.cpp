@@ -15,67 +15,51 @@ uint64_t ChunkPool::new_file() {
 const ChunkPool::Chunk* ChunkPool::find_or_read(uint64_t file, int fd, long fileSize, long index,
                                                 std::size_t& hint, bool keep) {
   bool follows = false;
+  unsigned ahead = 0;  // bit k: chunk index + k is held
+  // The slots but the kept one, least recently used first.
+  std::size_t order[kSlots];
+  std::size_t n = 0;
   for (std::size_t i = 0; i < kSlots; ++i) {
     Chunk& c = slots_[i];
-    if (c.file == file && c.index == index) {
-      c.used = clock_;
-      hint = i;
-      if (keep)
-        kept_ = i;
-      return &c;
+    if (c.file == file) {
+      long d = c.index - index;
+      if (d == 0) {
+        c.used = clock_;
+        hint = i;
+        if (keep)
+          kept_ = i;
+        return &c;
+      }
+      follows = follows || d == -1;
+      if (d > 0 && d < static_cast<long>(kSlots))
+        ahead |= 1u << d;
     }
-    follows = follows || (c.file == file && c.index == index - 1);
+    if (i == kept_)
+      continue;
+    std::size_t j = n++;
+    for (; j > 0 && slots_[order[j - 1]].used > c.used; --j) order[j] = order[j - 1];
+    order[j] = i;
   }
   // Reading on from the chunk before: the next ones too, in one call, into
-  // all but the most recently used slot and the kept one.
+  // all but the most recently used of those slots.
   long chunks = (fileSize + kChunk - 1) / kChunk;
-  std::size_t room = kSlots - (kept_ < kSlots ? 2 : 1);
   std::size_t run = 1;
   if (follows && !keep) {
-    while (run < room && index + static_cast<long>(run) < chunks &&
-           !holds(file, index + static_cast<long>(run)))
-      ++run;
+    while (run + 1 < n && index + static_cast<long>(run) < chunks && !((ahead >> run) & 1u)) ++run;
   }
-  std::size_t victims[kSlots] = {};
-  for (std::size_t k = 0; k < run; ++k) victims[k] = least_used(victims, k);
   // The chunks read whole; those after a short read stay empty.
-  if (kept_ < kSlots) {
-    for (std::size_t k = 0; k < run; ++k) {
-      if (victims[k] == kept_)
-        kept_ = kSlots;
-    }
-  }
-  run = read_run(fd, fileSize, index, victims, run);
+  run = read_run(fd, fileSize, index, order, run);
   if (run == 0)
     return nullptr;
   for (std::size_t k = 0; k < run; ++k) {
-    Chunk& c = slots_[victims[k]];
+    Chunk& c = slots_[order[k]];
     c.file = file;
     c.used = clock_;
   }
-  hint = victims[0];
+  hint = order[0];
   if (keep)
-    kept_ = victims[0];
-  return &slots_[victims[0]];
-}
-
-bool ChunkPool::holds(uint64_t file, long index) const {
-  for (const Chunk& c : slots_) {
-    if (c.file == file && c.index == index)
-      return true;
-  }
-  return false;
-}
-
-std::size_t ChunkPool::least_used(const std::size_t* taken, std::size_t n) const {
-  std::size_t best = kSlots;
-  for (std::size_t i = 0; i < kSlots; ++i) {
-    bool free = i != kept_;
-    for (std::size_t k = 0; k < n; ++k) free = free && taken[k] != i;
-    if (free && (best == kSlots || slots_[i].used < slots_[best].used))
-      best = i;
-  }
-  return best < kSlots ? best : kept_;
+    kept_ = order[0];
+  return &slots_[order[0]];
 }
 
 std::size_t ChunkPool::read_run(int fd, long fileSize, long index, const std::size_t* victims,

@@ -51,10 +51,6 @@ class ChunkPool {
  private:
   const Chunk* find_or_read(uint64_t file, int fd, long fileSize, long index, std::size_t& hint,
                             bool keep);
-  bool holds(uint64_t file, long index) const;
-  // The least recently used slot not among the first n taken, nor kept
-  // (unless every other one is taken).
-  std::size_t least_used(const std::size_t* taken, std::size_t n) const;
   // Reads chunks index.. into the `run` slots named: how many came whole.
   std::size_t read_run(int fd, long fileSize, long index, const std::size_t* victims,
                        std::size_t run);

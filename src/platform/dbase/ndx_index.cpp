@@ -92,15 +92,19 @@ void NdxIndex::close() {
   expression_.clear();
 }
 
-bool NdxIndex::visit(uint32_t block) {
+inline bool NdxIndex::visit(uint32_t block) {
   std::size_t word = block / 64;
-  if (visited_.size() <= word)
-    visited_.resize(word + 1, 0);
+  if (visited_.size() <= word) [[unlikely]]
+    grow_visits(word + 1);
   uint64_t bit = uint64_t{1} << (block % 64);
   if (visited_[word] & bit)
     return false;
   visited_[word] |= bit;
   return true;
+}
+
+void NdxIndex::grow_visits(std::size_t words) {
+  visited_.resize(words, 0);
 }
 
 void NdxIndex::forget_visits() {
@@ -298,10 +302,15 @@ struct NdxIndex::Match {
     return r;
   }
 
-  // A separator: its order against the next entry is not known.
+  // A separator: its order against the next entry is not known. It is
+  // mostly the last key of its left child over the whole length, which the
+  // library's compare goes over faster than words one by one.
   bool pass(const unsigned char* key) {
     lastBelow = false;
-    return ascends(key);
+    if (last != nullptr && std::memcmp(key, last, length) < 0)
+      return false;
+    last = key;
+    return true;
   }
 };
 

@@ -82,6 +82,7 @@ class NdxIndex {
   const unsigned char* entry(const Frame& f, int slot) const;
   int compare_prefix(const unsigned char* key, std::string_view want) const;
   bool visit(uint32_t block);
+  [[gnu::noinline]] void grow_visits(std::size_t words);
   void forget_visits();
 
   ReadFile file_;
