@@ -47,6 +47,13 @@ const ChunkPool::Chunk* ChunkPool::find_or_read(uint64_t file, int fd, long file
   if (follows && !keep) {
     while (run + 1 < n && index + static_cast<long>(run) < chunks && !((ahead >> run) & 1u)) ++run;
   }
+  // In the slots' own order, so that chunks read together lie one after
+  // another in memory.
+  for (std::size_t k = 1; k < run; ++k) {
+    std::size_t slot = order[k], j = k;
+    for (; j > 0 && order[j - 1] > slot; --j) order[j] = order[j - 1];
+    order[j] = slot;
+  }
   // The chunks read whole; those after a short read stay empty.
   run = read_run(fd, fileSize, index, order, run);
   if (run == 0)
@@ -64,12 +71,14 @@ const ChunkPool::Chunk* ChunkPool::find_or_read(uint64_t file, int fd, long file
 
 std::size_t ChunkPool::read_run(int fd, long fileSize, long index, const std::size_t* victims,
                                 std::size_t run) {
+  if (!buffer_) {
+    buffer_.reset(new char[kSlots * kChunk]);
+    for (std::size_t i = 0; i < kSlots; ++i) slots_[i].data = buffer_.get() + i * kChunk;
+  }
   iovec parts[kSlots];
   long total = 0;
   for (std::size_t k = 0; k < run; ++k) {
     Chunk& c = slots_[victims[k]];
-    if (!c.data)
-      c.data.reset(new char[kChunk]);
     // Marked empty until it is whole, so that a failed read leaves no half
     // chunk.
     c.file = 0;
@@ -77,7 +86,7 @@ std::size_t ChunkPool::read_run(int fd, long fileSize, long index, const std::si
     c.used = 0;
     long offset = (index + static_cast<long>(k)) * kChunk;
     c.size = fileSize - offset < kChunk ? fileSize - offset : kChunk;
-    parts[k] = {c.data.get(), static_cast<size_t>(c.size)};
+    parts[k] = {c.data, static_cast<size_t>(c.size)};
     total += c.size;
   }
   long done = 0;

@@ -21,7 +21,7 @@ class ChunkPool {
     long index = -1;
     long size = 0;
     uint64_t used = 0;
-    std::unique_ptr<char[]> data;
+    char* data = nullptr;  // slot i's part of the one buffer
   };
 
   // A number for an open file that no other open ever gets.
@@ -45,6 +45,17 @@ class ChunkPool {
     return find_or_read(file, fd, fileSize, index, hint, keep);
   }
   void release_kept() { kept_ = kSlots; }
+  // The bytes in place from the start of c on: its own, and those of the
+  // chunks after it in the file that the slots after its own hold, since
+  // the slots lie one after another in memory.
+  long in_place(const Chunk* c) const {
+    long n = c->size;
+    for (const Chunk* d = c + 1;
+         d < slots_ + kSlots && c->size == kChunk && d->file == c->file && d->index == c->index + 1;
+         c = d++)
+      n += d->size;
+    return n;
+  }
   // Forgets the chunks of a closed file.
   void drop(uint64_t file);
 
@@ -56,6 +67,7 @@ class ChunkPool {
                        std::size_t run);
 
   Chunk slots_[kSlots];
+  std::unique_ptr<char[]> buffer_;  // kSlots chunks, made at the first read
   uint64_t clock_ = 0;
   uint64_t files_ = 0;
   std::size_t kept_ = kSlots;  // kSlots: none

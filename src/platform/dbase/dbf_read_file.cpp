@@ -55,7 +55,7 @@ const char* ReadFile::chunk(long index, long& size) const {
   if (!c)
     return nullptr;
   size = c->size;
-  return c->data.get();
+  return c->data;
 }
 
 bool ReadFile::read_at(long offset, void* buf, long n) const {

@@ -40,12 +40,28 @@ TEST(ReadFileTest, ReadsAheadAndSharesBuffersWithoutMixingFiles) {
   ASSERT_EQ(fa.open(dir + "/a"), 0);
   ASSERT_EQ(fb.open(dir + "/b"), 0);
 
-  // In file order, records that straddle chunks, both files in turn.
+  // In file order, records that straddle chunks, both files in turn; in
+  // place when they lie in one chunk, and now and then across two held in
+  // slots one after the other.
+  int across = 0;
   for (long at = 0; at + 937 <= sizes[0]; at += 937) {
+    long inPlace = 0;
+    const unsigned char* p = fa.peek_more(at, 937, inPlace);
+    if (p != nullptr) {
+      ASSERT_GE(inPlace, 937);
+      ASSERT_LE(at + inPlace, sizes[0]);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(inPlace)),
+                a.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(inPlace)))
+          << at;
+      across += at / kChunk != (at + 936) / kChunk;
+    } else {
+      EXPECT_NE(at / kChunk, (at + 936) / kChunk) << at;
+    }
     expect_bytes(fa, a, at, 937);
     if (at + 937 <= sizes[1])
       expect_bytes(fb, b, at, 937);
   }
+  EXPECT_GT(across, 0);
   // Backwards, jumping, and in place.
   uint32_t seed = 5;
   for (int i = 0; i < 400; ++i) {
