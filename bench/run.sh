@@ -7,8 +7,9 @@
 #       table of 1007), quit.
 # Both sides are started alike: hyperfine -N, the same exported variables.
 # Prints per size the median, min and max of each side, the ratio of the
-# medians, the median of the rounds' ratios and the reader's peak RSS. Needs
-# hyperfine, python3 and /usr/bin/time. Usage: bench/run.sh [RUNS]
+# medians, the median of the rounds' ratios and the reader's peak RSS. Installs
+# what it needs when missing (hyperfine, python3, /usr/bin/time, a static C
+# library; tools/ensure_deps.sh). Usage: bench/run.sh [RUNS]
 # (a side, default 40, in BENCH_ROUNDS rounds, default 8)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +18,7 @@ runs=${1:-40}
 rounds=${BENCH_ROUNDS:-8}
 jobs=${BENCH_JOBS:-6}
 out="$top/build/bench"
+tools/ensure_deps.sh build bench
 cmake -S . -B "$out" -DTIDEPOOL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$out" -j"$jobs" >/dev/null
 g++ -O2 -static -std=c++20 -o "$out/baseline" bench/baseline.cpp

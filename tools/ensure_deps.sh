@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages for the given needs (build, demo, test, ci;
+# Makes sure the Debian packages for the given needs (build, demo, test, bench, ci;
 # see tools/packages.txt) are installed. As root the missing ones are
 # installed with apt-get; otherwise the one command that installs them is
 # printed and the script fails.
@@ -7,7 +7,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 list="$top/tools/packages.txt"
 if [ $# -eq 0 ]; then
-  echo "usage: ensure_deps.sh NEED... (build, demo, test, ci)" >&2
+  echo "usage: ensure_deps.sh NEED... (build, demo, test, bench, ci)" >&2
   exit 2
 fi
 
