@@ -214,7 +214,14 @@ int Table::match_all(const std::vector<std::string_view>& keys, std::string_view
   NdxIndex* idx = impl_->index();
   if (!is_open() || idx == nullptr)
     return -1;
-  int r = idx->match_sorted(keys, suffix, recnos);
+  long openEnd = -1;
+  int r = idx->match_sorted(keys, suffix, recnos, openEnd);
+  // A key not matched whose seek stops at a dead record goes on past it:
+  // when the walk ended at a dead one, where it goes was not checked.
+  if (r == 0 && openEnd >= 0 && !impl_->dbf.record_live(openEnd)) {
+    recnos.assign(keys.size(), 0);
+    r = 1;
+  }
   impl_->unset();
   idx->unset();
   return r == 0 ? 0 : -1;

@@ -187,6 +187,11 @@ struct NdxIndex::Match {
   bool lastBelow = false;
   // Two keys met out of order.
   bool disorder = false;
+  // A key placed at an entry it does not match.
+  bool missed = false;
+  // The record number of the entry the walk ended at, once every key is
+  // placed.
+  long endRecno = -1;
   // The depth of the first leaf met; blocks above it are kept in the read
   // buffers while the leaves under them pass.
   std::size_t leafDepth = kMaxDepth;
@@ -280,7 +285,10 @@ struct NdxIndex::Match {
       while (c >= 0) {
         if (c == 0)
           out[at] = static_cast<long>(get_u32(e + 4));
+        else
+          missed = true;
         if (++at == total) {
+          endRecno = static_cast<long>(get_u32(e + 4));
           r = kAllPlaced;
           break;
         }
@@ -315,7 +323,8 @@ struct NdxIndex::Match {
 };
 
 int NdxIndex::match_sorted(const std::vector<std::string_view>& keys, std::string_view suffix,
-                           std::vector<long>& recnos) {
+                           std::vector<long>& recnos, long& openEnd) {
+  openEnd = -1;
   recnos.assign(keys.size(), 0);
   if (!is_open() || keyType_ != 0)
     return -1;
@@ -337,6 +346,8 @@ int NdxIndex::match_sorted(const std::vector<std::string_view>& keys, std::strin
     r = 1;
   if (r != 0)
     recnos.assign(keys.size(), 0);
+  else if (m.missed)
+    openEnd = m.endRecno;
   return r;
 }
 
