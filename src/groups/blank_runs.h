@@ -29,3 +29,21 @@ inline std::string_view without_trailing_blanks(std::string_view text) {
   while (n > 0 && text[n - 1] == ' ') --n;
   return text.substr(0, n);
 }
+
+// True when the text is blanks only (or empty): its words and, over the
+// tail, the last eight bytes again.
+inline bool all_blank(std::string_view text) {
+  std::size_t n = text.size();
+  if (n < 8) {
+    for (char c : text) {
+      if (c != ' ')
+        return false;
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    if (!eight_blanks(text.data() + i))
+      return false;
+  }
+  return n % 8 == 0 || eight_blanks(text.data() + n - 8);
+}

@@ -6,21 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "groups/word_bytes.h"
 #include "platform/dos/ascii_case.h"
 
 namespace {
-
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
-constexpr uint64_t kHigh = 0x8080808080808080ULL;
-
-// a-z to A-Z in every byte; bytes from 0x80 up stay as they are.
-uint64_t fold_word(uint64_t x) {
-  uint64_t low7 = x & ~kHigh;
-  uint64_t fromA = low7 + (0x80 - 'a') * kOnes;
-  uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;
-  uint64_t lower = (fromA ^ pastZ) & ~x & kHigh;
-  return x ^ (lower >> 2);
-}
 
 uint64_t load_big_endian(const char* p) {
   uint64_t x;
@@ -39,8 +28,8 @@ int folded_compare(std::string_view a, std::string_view b) {
     if (x == y)
       continue;
     // Byte swapping leaves the case bits where they were.
-    x = fold_word(x);
-    y = fold_word(y);
+    x = word_bytes::upper(x);
+    y = word_bytes::upper(y);
     if (x != y)
       return x < y ? -1 : 1;
   }

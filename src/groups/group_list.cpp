@@ -13,7 +13,9 @@
 #include "groups/folded_compare.h"
 #include "groups/group_table.h"
 #include "groups/insert_screen.h"
+#include "groups/join_entries.h"
 #include "groups/join_file.h"
+#include "groups/word_bytes.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/kit/screen.h"
 
@@ -21,6 +23,11 @@ namespace {
 
 constexpr int kEntryLength = GroupList::kSlotSize - 1;
 constexpr const char* kNoJoinFile = "!!! NO JOIN FILE IN USER DIRECTORY !!!";
+
+// What the table says of a joined group.
+constexpr uint8_t kMissing = 0;
+constexpr uint8_t kStale = 1;  // no new articles, or none the caller may read
+constexpr uint8_t kFresh = 2;
 
 }  // namespace
 
@@ -31,6 +38,8 @@ GroupList& group_list() {
 
 bool GroupList::allocate(int maxGroups) {
   capacity_ = std::max(0, maxGroups);
+  texts_.clear();
+  used_ = 0;
   if (!slots_.allocate(static_cast<std::size_t>(capacity_ + 1) * kSlotSize)) {
     capacity_ = 0;
     return false;
@@ -41,34 +50,77 @@ bool GroupList::allocate(int maxGroups) {
 void GroupList::release() {
   menu_.reset();
   slots_.release();
+  texts_.clear();
+  used_ = 0;
   capacity_ = 0;
   count = 0;
 }
 
+std::string_view GroupList::text(int i) const {
+  if (i < 0 || i > capacity_ || slots_.size() == 0 || i >= static_cast<int>(texts_.size()))
+    return {};
+  return texts_[static_cast<std::size_t>(i)];
+}
+
 std::string GroupList::entry(int i) const {
-  if (i < 0 || i > capacity_ || slots_.size() == 0)
-    return "";
-  const char* slot = const_cast<dos::TrackedBuffer&>(slots_).data() + i * kSlotSize;
-  return std::string(slot, strnlen(slot, kEntryLength));
+  return std::string(text(i));
 }
 
 int GroupList::entry_length(int i) const {
-  if (i < 0 || i > capacity_ || slots_.size() == 0)
-    return 0;
-  const char* slot = const_cast<dos::TrackedBuffer&>(slots_).data() + i * kSlotSize;
-  return static_cast<int>(strnlen(slot, kEntryLength));
+  return static_cast<int>(text(i).size());
+}
+
+char* GroupList::place_of(std::string_view text) {
+  return slots_.data() + (text.data() - slots_.data());
+}
+
+bool GroupList::make_room(std::size_t n) {
+  if (used_ + n <= slots_.size())
+    return true;
+  // Every text packed to the front again, the holes that texts moved or
+  // shortened left behind dropped.
+  std::string packed;
+  packed.reserve(used_);
+  for (std::string_view& text : texts_) {
+    std::size_t at = packed.size();
+    packed.append(text);
+    text = std::string_view(slots_.data() + at, text.size());
+  }
+  std::memcpy(slots_.data(), packed.data(), packed.size());
+  used_ = packed.size();
+  return used_ + n <= slots_.size();
 }
 
 void GroupList::set_entry(int i, std::string_view text) {
   if (i < 0 || i > capacity_ || slots_.size() == 0)
     return;
-  char* slot = slots_.data() + i * kSlotSize;
+  // At most 64 characters, ending at a NUL.
   std::size_t n = std::min<std::size_t>(text.size(), kEntryLength);
-  std::memcpy(slot, text.data(), n);
-  slot[n] = '\0';
+  if (n > 0) {
+    if (const void* nul = std::memchr(text.data(), '\0', n))
+      n = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+  }
+  auto k = static_cast<std::size_t>(i);
+  if (k >= texts_.size())
+    texts_.resize(k + 1, std::string_view(slots_.data(), 0));
+  char* at = nullptr;
+  if (n <= texts_[k].size()) {
+    at = place_of(texts_[k]);
+  } else {
+    // The old text given up first: packing then always finds the room, as
+    // every other text is 64 characters at most.
+    texts_[k] = std::string_view(slots_.data(), 0);
+    if (!make_room(n))
+      return;
+    at = slots_.data() + used_;
+    used_ += n;
+  }
+  if (n > 0)
+    std::memmove(at, text.data(), n);
+  texts_[k] = std::string_view(at, n);
 }
 
-bool GroupList::has_new_articles(const std::string& entry) {
+bool GroupList::has_new_articles(std::string_view entry) {
   for (std::size_t i = 0; i < 3 && i < entry.size(); ++i) {
     if (entry[i] >= 'a' && entry[i] <= 'z')
       return true;
@@ -76,73 +128,82 @@ bool GroupList::has_new_articles(const std::string& entry) {
   return false;
 }
 
-bool GroupList::is_dead(const std::string& entry) {
+bool GroupList::is_dead(std::string_view entry) {
   return entry.starts_with("####");
 }
 
-uint8_t GroupList::classify(int i, std::size_t length, int32_t mark,
-                            const GroupTable::Found& found) {
-  char* slot = slots_.data() + i * kSlotSize;
-  int32_t high = 0;
-  bool missing = found.recno == 0;
-  if (missing) {
-    std::string message = "GROUP ENTRY IN DBF NOT FOUND: ";
-    message.append(slot, length);
-    if (message.size() > 76)
-      message.resize(76);
-    MessageBox::show(message);
-    mark = GroupTable::kNotFoundMark;
-  } else {
-    if (!found.mayRead)
-      mark = GroupTable::kNotFoundMark;
-    high = found.high;
-  }
-  bool fresh = GroupTable::has_new(high, mark);
-  for (std::size_t k = 0; k < length; ++k)
-    slot[k] = fresh ? dos::lower_ascii(slot[k]) : dos::upper_ascii(slot[k]);
-  longest = std::max(longest, static_cast<int>(length));
-  if (missing) {
-    // The suffix must fit the 64 characters of the slot.
-    std::size_t at = std::min<std::size_t>(length, kEntryLength - 2);
-    std::memcpy(slot + at, " *", 3);
-    length = at + 2;
-  }
-  return static_cast<uint8_t>(length);
+void GroupList::show_missing(int i) {
+  std::string message = "GROUP ENTRY IN DBF NOT FOUND: ";
+  message.append(texts_[static_cast<std::size_t>(i)]);
+  if (message.size() > 76)
+    message.resize(76);
+  MessageBox::show(message);
 }
 
-void GroupList::sort_entries(const std::vector<uint8_t>& lengths) {
-  auto text = [this, &lengths](int i) {
-    return std::string_view(slots_.data() + i * kSlotSize, lengths[static_cast<std::size_t>(i)]);
-  };
-  auto byText = [&text](int a, int b) { return folded_compare(text(a), text(b)) < 0; };
-  // Already in order, a stable sort would leave it as it is.
-  int i = 1;
-  while (i < count && !byText(i, i - 1)) ++i;
-  if (i >= count)
+void GroupList::mark_missing(int i) {
+  std::string_view name = texts_[static_cast<std::size_t>(i)];
+  // The suffix must fit the 64 characters of the slot.
+  std::string marked(name.substr(0, std::min<std::size_t>(name.size(), kEntryLength - 2)));
+  marked += " *";
+  set_entry(i, marked);
+}
+
+inline void GroupList::classify(int i, uint8_t kind) {
+  if (kind == kMissing)
+    show_missing(i);
+  std::string_view name = texts_[static_cast<std::size_t>(i)];
+  if (kind == kFresh)
+    word_bytes::lower_text(place_of(name), name.size());
+  else
+    word_bytes::upper_text(place_of(name), name.size());
+  longest = std::max(longest, static_cast<int>(name.size()));
+  if (kind == kMissing)
+    mark_missing(i);
+}
+
+void GroupList::sort_entries(bool inOrder) {
+  auto byText = [](std::string_view a, std::string_view b) { return folded_compare(a, b) < 0; };
+  auto begin = texts_.begin();
+  auto end = begin + count;
+  // Already in order, a stable sort would leave it as it is; only the
+  // places of the texts move.
+  if (inOrder || std::is_sorted(begin, end, byText))
     return;
-  std::vector<int> order(static_cast<std::size_t>(count));
-  for (int k = 0; k < count; ++k) order[static_cast<std::size_t>(k)] = k;
-  std::stable_sort(order.begin(), order.end(), byText);
-  // Slot k takes the text of slot order[k]: each cycle of the permutation
-  // moved round through one spare slot.
-  char spare[kSlotSize];
-  std::vector<bool> placed(static_cast<std::size_t>(count), false);
-  for (int start = 0; start < count; ++start) {
-    if (placed[static_cast<std::size_t>(start)] || order[static_cast<std::size_t>(start)] == start)
-      continue;
-    std::memcpy(spare, slots_.data() + start * kSlotSize, kSlotSize);
-    int k = start;
-    for (;;) {
-      placed[static_cast<std::size_t>(k)] = true;
-      int from = order[static_cast<std::size_t>(k)];
-      if (from == start) {
-        std::memcpy(slots_.data() + k * kSlotSize, spare, kSlotSize);
-        break;
-      }
-      std::memcpy(slots_.data() + k * kSlotSize, slots_.data() + from * kSlotSize, kSlotSize);
-      k = from;
+  std::stable_sort(begin, end, byText);
+}
+
+int GroupList::read_joined(std::vector<int32_t>& marks, FollowOrder& order) {
+  texts_.clear();
+  used_ = 0;
+  marks.clear();
+  order = FollowOrder();
+  JoinEntries joined;
+  if (joined.open() != 0)
+    return -1;
+  texts_.reserve(static_cast<std::size_t>(capacity_) + 1);
+  marks.reserve(static_cast<std::size_t>(capacity_));
+  std::string_view name;
+  int32_t mark = 0;
+  while (static_cast<int>(texts_.size()) < capacity_ && joined.next(name, mark)) {
+    // Each name behind the one before it. The block holds 65 bytes for
+    // every name of at most 64, so that the room never runs out here.
+    std::size_t length = std::min<std::size_t>(name.size(), kEntryLength);
+    if (used_ + length > slots_.size() && !make_room(length))
+      break;
+    char* at = slots_.data() + used_;
+    word_bytes::copy_text(at, name.data(), length);
+    used_ += length;
+    texts_.emplace_back(at, length);
+    marks.push_back(mark);
+    std::size_t n = texts_.size();
+    // Each name against the one before it, while either order still holds.
+    if (n >= 2 && (order.bytes || order.folded)) {
+      FollowOrder pair = follow_order(texts_[n - 2], texts_[n - 1]);
+      order.bytes = order.bytes && pair.bytes;
+      order.folded = order.folded && pair.folded;
     }
   }
+  return 0;
 }
 
 int GroupList::load() {
@@ -150,18 +211,10 @@ int GroupList::load() {
     menu_.reset();
   longest = 0;
 
-  // Each joined name straight into its slot, its length and mark beside.
-  std::vector<std::string_view> names;
+  // Each joined name straight into the block, its mark beside.
   std::vector<int32_t> marks;
-  names.reserve(static_cast<std::size_t>(capacity_));
-  marks.reserve(static_cast<std::size_t>(capacity_));
-  auto take = [this, &names, &marks](std::string_view name, int32_t mark) {
-    int i = static_cast<int>(names.size());
-    set_entry(i, name);
-    names.emplace_back(slots_.data() + i * kSlotSize, name.size());
-    marks.push_back(mark);
-  };
-  if (JoinFile::read_entries(capacity_, take) != 0) {
+  FollowOrder order;
+  if (read_joined(marks, order) != 0) {
     MessageBox::show(kNoJoinFile);
     count = 0;
     do {
@@ -172,26 +225,32 @@ int GroupList::load() {
         return -1;
       }
       InsertScreen::run();
-      names.clear();
-      marks.clear();
-    } while (JoinFile::read_entries(capacity_, take) != 0);
+    } while (read_joined(marks, order) != 0);
     // The insert screen took the whole screen, the status line with it.
     draw_status();
   }
 
-  std::vector<GroupTable::Found> found;
-  group_table().look_up(names, found);
-  std::vector<uint8_t> lengths(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i)
-    lengths[i] = classify(static_cast<int>(i), names[i].size(), marks[i], found[i]);
+  std::size_t joined = texts_.size();
+  std::vector<uint8_t> kinds(joined, kMissing);
+  auto take = [&kinds, &marks](std::size_t i, const GroupTable::Found& found) {
+    int32_t mark = found.mayRead ? marks[i] : GroupTable::kNotFoundMark;
+    kinds[i] = GroupTable::has_new(found.high, mark) ? kFresh : kStale;
+  };
+  group_table().look_up(texts_, order.bytes, take);
+  bool anyMissing = false;
+  for (std::size_t i = 0; i < joined; ++i) {
+    classify(static_cast<int>(i), kinds[i]);
+    anyMissing = anyMissing || kinds[i] == kMissing;
+  }
 
-  if (names.empty()) {
+  if (joined == 0) {
     MessageBox::show("!!! SORRY NO GROUPS FOR YOU !!!");
     exit_reader(0);
   }
 
-  count = static_cast<int>(names.size());
-  sort_entries(lengths);
+  count = static_cast<int>(joined);
+  // A " *" or its cut may move a missing group's text out of order.
+  sort_entries(order.folded && !anyMissing);
 
   if (dos::free_memory() < static_cast<long>(count) * 150) {
     MessageBox::show("!!! OUT OF MEMORY, YOU CAN'T GET ALL GROUPS !!!");
@@ -246,7 +305,7 @@ int GroupList::run(int code) {
     menu_->hide();
     if (result.chosen && result.value >= 1000) {
       int i = result.value - 1000;
-      if (i < 0 || i >= count || is_dead(entry(i)))
+      if (i < 0 || i >= count || is_dead(text(i)))
         continue;
       highlight = i;
       return open_entry(i);
@@ -292,11 +351,11 @@ int GroupList::open_entry(int i) {
 int GroupList::next_new() {
   int h = highlight;
   for (int j = h + 1; j < count; ++j) {
-    if (has_new_articles(entry(j)))
+    if (has_new_articles(text(j)))
       return j;
   }
   for (int j = 0; j <= h && j < count; ++j) {
-    if (!has_new_articles(entry(j)))
+    if (!has_new_articles(text(j)))
       continue;
     if (j < h)
       return j;

@@ -20,6 +20,19 @@ namespace {
 // passes an entry with a compare or two, and stops after the last name.
 constexpr long kEntriesPerDescent = 20;
 
+// What number() gives for a numeric field's text: blanks and digits read
+// here, any other form left to parse_long.
+inline int32_t field_number(std::string_view value) {
+  std::size_t i = leading_blanks(value);
+  if (i < value.size() && (value[i] < '0' || value[i] > '9'))
+    return static_cast<int32_t>(parse_long(value.substr(i)));
+  // Wrapping as parse_long does.
+  uint32_t number = 0;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+    number = number * 10u + static_cast<uint32_t>(value[i] - '0');
+  return static_cast<int32_t>(number);
+}
+
 [[noreturn]] void fail(const char* message) {
   MessageBox::show(message);
   exit_reader(-1);
@@ -99,6 +112,21 @@ void GroupTable::bind_fields() {
   fRead = bind("READ", "!!!!! READ REF. OPEN ERROR !!!!!");
   fSig = bind("SIG", "!!!!! SIG REF. OPEN ERROR !!!!!");
   fWarn = bind("WARN", "!!!!! WARN REF. OPEN ERROR !!!!!");
+  bind_list_places();
+}
+
+void GroupTable::bind_list_places() {
+  list_ = ListPlaces();
+  auto place = [this](int field, uint16_t cut, Place& to) {
+    if (field < 0 || field >= kPlaces || !places_[field].known)
+      return false;
+    to = places_[field];
+    to.length = std::min(to.length, cut);
+    list_.end = std::max<std::size_t>(list_.end, std::size_t{to.offset} + places_[field].length);
+    return true;
+  };
+  list_.known = place(fHighNum, UINT16_MAX, list_.high) && place(fGroup[1], 9, list_.group1) &&
+                place(fRead, 9, list_.read);
 }
 
 int GroupTable::seek_name(const std::string& name) {
@@ -151,15 +179,51 @@ void GroupTable::find_groups(const std::vector<std::string>& names, std::vector<
   for (std::size_t i = 0; i < found.size(); ++i) recnos[i] = found[i].recno;
 }
 
-void GroupTable::take_current(Found& found) {
+inline std::string_view GroupTable::raw(std::string_view record, int field, std::size_t n) const {
+  if (field >= 0 && field < kPlaces && places_[field].known) {
+    const Place& p = places_[field];
+    if (record.size() >= static_cast<std::size_t>(p.offset) + p.length)
+      return std::string_view(record.data() + p.offset, std::min<std::size_t>(p.length, n));
+    return {};
+  }
+  return table_.view(field).substr(0, n);
+}
+
+void GroupTable::take_current(Found& found, const UserIdentity& user) {
   // Record numbers of a dBASE table are 32-bit.
   found.recno = static_cast<int32_t>(table_.recno());
-  found.high = number(fHighNum);
-  found.mayRead = may_read() == 1;
+  // Every field from the one current record.
+  std::string_view record = table_.record();
+  if (list_.known && record.size() >= list_.end) {
+    auto at = [&record](const Place& p) {
+      return std::string_view(record.data() + p.offset, p.length);
+    };
+    found.high = field_number(at(list_.high));
+    // Most groups are open to all: no caller group and no level asked.
+    found.mayRead = (all_blank(at(list_.group1)) && all_blank(at(list_.read))) ||
+                    rights(record, fRead, user) == 1;
+    return;
+  }
+  found.high = field_number(raw(record, fHighNum, UINT16_MAX));
+  found.mayRead = rights(record, fRead, user) == 1;
 }
 
 void GroupTable::look_up(const std::vector<std::string_view>& names, std::vector<Found>& found) {
   found.assign(names.size(), Found());
+  auto take = [&found](std::size_t i, const Found& one) { found[i] = one; };
+  look_up(names, false, take);
+}
+
+void GroupTable::look_up(const std::vector<std::string_view>& names, bool ascending, FoundSink sink,
+                         void* context) {
+  const UserIdentity& user = reader().user;
+  std::vector<uint8_t> seen(names.size(), 0);
+  auto take = [&](std::size_t i) {
+    Found found;
+    take_current(found, user);
+    seen[i] = 1;
+    sink(context, i, found);
+  };
   // A descent costs about what walking twenty entries costs: a few names
   // are sought one by one.
   bool walk = static_cast<long>(names.size()) * kEntriesPerDescent >= table_.record_count();
@@ -169,7 +233,7 @@ void GroupTable::look_up(const std::vector<std::string_view>& names, std::vector
   std::vector<uint32_t> order;
   std::vector<std::string_view> sorted;
   std::vector<long> candidates;
-  if (walk && !std::is_sorted(names.begin(), names.end())) {
+  if (walk && !ascending && !std::is_sorted(names.begin(), names.end())) {
     order.resize(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) order[i] = static_cast<uint32_t>(i);
     std::stable_sort(order.begin(), order.end(),
@@ -186,17 +250,17 @@ void GroupTable::look_up(const std::vector<std::string_view>& names, std::vector
     // Each record read once, in file order; the table is mostly in name
     // order too, so the walk's order is mostly file order already.
     long previous = 0;
-    bool ascending = true;
+    bool inFileOrder = true;
     for (long recno : candidates) {
       if (recno != 0) {
-        ascending = ascending && recno >= previous;
+        inFileOrder = inFileOrder && recno >= previous;
         previous = recno;
       }
     }
     // A record that cannot be made current (deleted meanwhile, say) is left
     // to the lookup of its own, which knows what comes after it.
-    if (ascending) {
-      table_.visit(candidates, [&](std::size_t k) { take_current(found[name_of(k)]); });
+    if (inFileOrder) {
+      table_.visit(candidates, [&](std::size_t k) { take(name_of(k)); });
     } else {
       std::vector<std::pair<long, uint32_t>> visits;
       visits.reserve(names.size());
@@ -208,39 +272,40 @@ void GroupTable::look_up(const std::vector<std::string_view>& names, std::vector
       std::vector<long> recnos;
       recnos.reserve(visits.size());
       for (const auto& visit : visits) recnos.push_back(visit.first);
-      table_.visit(recnos, [&](std::size_t k) { take_current(found[visits[k].second]); });
+      table_.visit(recnos, [&](std::size_t k) { take(visits[k].second); });
     }
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (found[i].recno != 0)
+    if (seen[i] != 0)
       continue;
     // What the walk missed may still be there under its alias or after a
     // reopen: the lookup of its own does all that.
     if (find_group(std::string(names[i]), false) == 0)
-      take_current(found[i]);
+      take(i);
   }
 }
 
 int GroupTable::rights(int levelField) {
-  const UserIdentity& user = reader().user;
-  // Every field of the rule from the one current record.
-  std::string_view record = table_.record();
-  auto field = [this, record](int f) { return cut(record, f, 9); };
-  if (!field(fGroup[1]).empty()) {
+  return rights(table_.record(), levelField, reader().user);
+}
+
+int GroupTable::rights(std::string_view record, int levelField, const UserIdentity& user) const {
+  // A field counts as empty when it is all blanks; a number may stand
+  // anywhere among them.
+  if (!all_blank(raw(record, fGroup[1], 9))) {
     bool admitted = false;
     for (int i = 1; i <= 8 && !admitted; ++i) {
-      std::string_view group = field(fGroup[i]);
-      if (!group.empty() && static_cast<int32_t>(parse_long(group)) == user.userGroup) {
+      std::string_view group = raw(record, fGroup[i], 9);
+      if (!all_blank(group) && field_number(group) == user.userGroup)
         admitted = true;
-      }
     }
     if (!admitted)
       return -1;
   }
-  std::string_view level = field(levelField);
-  if (level.empty())
+  std::string_view level = raw(record, levelField, 9);
+  if (all_blank(level))
     return 1;
-  return static_cast<int32_t>(parse_long(level)) <= user.accessLevel ? 1 : -1;
+  return field_number(level) <= user.accessLevel ? 1 : -1;
 }
 
 int GroupTable::may_read() {
@@ -266,18 +331,6 @@ std::string_view GroupTable::field_view(int field) const {
   return record.substr(places_[field].offset, places_[field].length);
 }
 
-std::string_view GroupTable::cut(std::string_view record, int field, std::size_t n) const {
-  std::string_view value;
-  if (field >= 0 && field < kPlaces && places_[field].known) {
-    const Place& p = places_[field];
-    if (record.size() >= static_cast<std::size_t>(p.offset) + p.length)
-      value = std::string_view(record.data() + p.offset, std::min<std::size_t>(p.length, n));
-  } else {
-    value = table_.view(field).substr(0, n);
-  }
-  return without_trailing_blanks(value);
-}
-
 std::string_view GroupTable::trimmed(int field, int n) {
   // What text(field, n) gives, without the copy.
   return without_trailing_blanks(
@@ -286,8 +339,7 @@ std::string_view GroupTable::trimmed(int field, int n) {
 
 int32_t GroupTable::number(int field) {
   // Numeric fields are blank-padded on the left.
-  std::string_view value = field_view(field);
-  return static_cast<int32_t>(parse_long(value.substr(leading_blanks(value))));
+  return field_number(field_view(field));
 }
 
 void GroupTable::select_name_index() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/user_identity.h"
 #include "platform/dbase/dbase_table.h"
 
 class GroupTable {
@@ -42,6 +43,21 @@ class GroupTable {
   // once: the walk's records visited in file order, the rest sought one by
   // one.
   void look_up(const std::vector<std::string_view>& names, std::vector<Found>& found);
+  // The same, each name found handed to sink(context, i, found) instead (the
+  // walk's in file order, then the rest); `ascending` when the names are
+  // known to be in byte order, else they are checked.
+  using FoundSink = void (*)(void* context, std::size_t i, const Found& found);
+  void look_up(const std::vector<std::string_view>& names, bool ascending, FoundSink sink,
+               void* context);
+  template <class Take>
+  void look_up(const std::vector<std::string_view>& names, bool ascending, Take& take) {
+    look_up(
+        names, ascending,
+        [](void* context, std::size_t i, const Found& found) {
+          (*static_cast<Take*>(context))(i, found);
+        },
+        &take);
+  }
   // After a successful find_group: true when only the ALIAS index held it.
   bool found_by_alias() const { return foundByAlias_; }
   // 1 may read, -1 not.
@@ -72,12 +88,15 @@ class GroupTable {
 
  private:
   int rights(int levelField);
-  void take_current(Found& found);
+  // The rule over the fields of `record`, the current one.
+  int rights(std::string_view record, int levelField, const UserIdentity& user) const;
+  void take_current(Found& found, const UserIdentity& user);
   std::string_view trimmed(int field, int n);
   // view(field) of the current record, through the places taken at binding.
   std::string_view field_view(int field) const;
-  // The field of `record` (the current one) as trimmed(field, n + 1) gives it.
-  std::string_view cut(std::string_view record, int field, std::size_t n) const;
+  // The first n bytes of the field of `record` (the current one), blanks
+  // and all.
+  std::string_view raw(std::string_view record, int field, std::size_t n) const;
 
   // Where the bound fields lie in a record, by handle.
   struct Place {
@@ -86,6 +105,16 @@ class GroupTable {
   };
   static constexpr int kPlaces = 128;
   Place places_[kPlaces];
+  // What loading the list reads of every record, cut as take_current()
+  // reads it, and the record length that holds all three; not known when
+  // one of them lies outside places_.
+  struct ListPlaces {
+    Place high, group1, read;
+    std::size_t end = 0;
+    bool known = false;
+  };
+  ListPlaces list_;
+  void bind_list_places();
 
   dbase::Table table_;
   int nameIndex_ = -1;

@@ -3,7 +3,6 @@
 #include "groups/join_file.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +11,9 @@
 #include "frame/message_box.h"
 #include "frame/reader.h"
 #include "frame/text_utils.h"
+#include "groups/join_entries.h"
 #include "groups/join_line_reader.h"
+#include "groups/join_mark.h"
 #include "groups/join_update.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/dos_file.h"
@@ -22,33 +23,6 @@ namespace {
 
 constexpr const char* kNoJoinFile = "!!! NO JOIN FILE IN USER DIRECTORY !!!";
 constexpr const char* kNoJoinNew = "!!! CAN'T CREATE JOIN.NEW IN USER DIRECTORY !!!";
-
-// The bytes that end a joined group's name.
-constexpr std::array<bool, 256> kNameEnd = [] {
-  std::array<bool, 256> ends{};
-  ends[' '] = ends['\t'] = ends['\n'] = ends['\0'] = true;
-  return ends;
-}();
-
-// Where a joined group's name ends: eight bytes a step while none of them
-// is a blank, tab, line feed or NUL.
-std::size_t name_end(std::string_view line) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHigh = 0x8080808080808080ULL;
-  // The lowest flagged byte is the first zero byte of x.
-  auto zero_bytes = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-  std::size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
-    uint64_t x;
-    std::memcpy(&x, line.data() + i, sizeof x);
-    uint64_t ends = zero_bytes(x ^ (kOnes * ' ')) | zero_bytes(x ^ (kOnes * '\t')) |
-                    zero_bytes(x ^ (kOnes * '\n')) | zero_bytes(x);
-    if (ends != 0)
-      return i + static_cast<std::size_t>(__builtin_ctzll(ends)) / 8;
-  }
-  while (i < line.size() && !kNameEnd[static_cast<unsigned char>(line[i])]) ++i;
-  return i;
-}
 
 bool is_separator(char c) {
   return c == ' ' || c == '\n' || c == '\t';
@@ -86,18 +60,6 @@ bool next_entry_line(JoinLineReader& lines, std::string& line) {
 
 bool same_name(const std::string& entry, const std::string& name) {
   return dos::equal_nocase(entry, name);
-}
-
-// A read mark: the digits from `pos` on, held to the 32-bit range so that a
-// damaged mark never wraps into one that makes every article new.
-int32_t number_at(std::string_view line, std::size_t pos) {
-  int64_t value = 0;
-  for (std::size_t i = pos; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
-    value = value * 10 + (line[i] - '0');
-    if (value > INT32_MAX)
-      return INT32_MAX;
-  }
-  return static_cast<int32_t>(value);
 }
 
 // The copy of a rewrite: every line but those of `name` unchanged, and the
@@ -166,39 +128,13 @@ std::string JoinFile::path() {
 
 int JoinFile::read_entries(int maxCount, std::vector<JoinEntry>& entries) {
   entries.clear();
-  return read_entries(maxCount, [&entries](std::string_view name, int32_t mark) {
-    entries.push_back({std::string(name), mark});
-  });
-}
-
-int JoinFile::read_entries(int maxCount,
-                           const std::function<void(std::string_view name, int32_t mark)>& take) {
-  dos::File file;
-  if (file.open(path(), "r+") != 0)
+  JoinEntries joined;
+  if (joined.open() != 0)
     return -1;
-  JoinLineReader lines(file);
-  std::string_view line;
-  int count = 0;
-  while (count < maxCount && lines.next_view(line)) {
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    // Counted with its line end, which a last line may lack.
-    std::size_t length = line.size() + (line.ends_with('\n') ? 0 : 1);
-    if (length <= 2 || line[0] == '#')
-      continue;
-    // One pass: the name ends at a blank, tab, line feed or NUL (a NUL ends
-    // the stored text); the mark is the first digits after a blank or tab.
-    std::size_t end = name_end(line);
-    // A line that starts with a separator names no group.
-    if (end == 0)
-      continue;
-    std::size_t sep = end;
-    while (sep < line.size() && line[sep] != ' ' && line[sep] != '\t') ++sep;
-    std::size_t digit = sep;
-    while (digit < line.size() && (line[digit] < '0' || line[digit] > '9')) ++digit;
-    int32_t mark = digit < line.size() ? number_at(line, digit) : 0;
-    ++count;
-    take(line.substr(0, std::min<std::size_t>(end, 64)), mark);
-  }
+  std::string_view name;
+  int32_t mark = 0;
+  while (static_cast<int>(entries.size()) < maxCount && joined.next(name, mark))
+    entries.push_back({std::string(name), mark});
   return 0;
 }
 
@@ -226,7 +162,7 @@ int JoinFile::find_line(const std::string& name, const std::string& alias, Match
     if (blank != std::string::npos) {
       std::size_t stop = line.find_first_of("0123456789\n", blank);
       if (stop != std::string::npos && line[stop] != '\n')
-        mark = number_at(line, stop);
+        mark = join_mark_at(line, stop);
     }
     return 0;
   }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +19,8 @@ struct JoinFile {
   static std::string path();
 
   // -1 when there is no join file (or it cannot be written), else 0 and the
-  // entries in file order, at most maxCount.
+  // entries in file order, at most maxCount (JoinEntries one at a time).
   static int read_entries(int maxCount, std::vector<JoinEntry>& entries);
-  // The same entries handed over one by one, the name (at most 64
-  // characters) valid only during the call.
-  static int read_entries(int maxCount,
-                          const std::function<void(std::string_view name, int32_t mark)>& take);
   // -1 no join file; 0 and which matched plus the mark; a group that is not
   // in the file is fatal ("!!! GROUP NOT IN JOIN FILE !!!", status -2).
   static int find_line(const std::string& name, const std::string& alias, Match& match,

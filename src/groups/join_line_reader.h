@@ -15,17 +15,21 @@ class JoinLineReader {
   // it), however long it is: a long comment stays one comment and a long
   // group line one group. False when nothing more can be read.
   bool next(std::string& line);
-  // The same line in place, valid until the next call: in the read buffer
-  // when it fits there, else gathered in a string of the reader's own.
-  bool next_view(std::string_view& line);
+  // The same line in place, valid until the next call: in the file's read
+  // buffer when it fits there, else gathered in a string of the reader's own.
+  bool next_view(std::string_view& line) {
+    line = file_.read_line_in_place();
+    if (!line.empty() && line.back() == '\n')
+      return true;
+    return gather_view(line);
+  }
 
  private:
-  bool fill();
+  // next_view() past a piece without a line feed, or at the end.
+  bool gather_view(std::string_view& line);
+  // Appends the rest of a line begun with a piece that had no line feed.
+  void gather_rest(std::string& line);
 
   dos::File& file_;
-  char buf_[4096];
-  long len_ = 0;
-  long pos_ = 0;
-  bool done_ = false;
   std::string long_;
 };

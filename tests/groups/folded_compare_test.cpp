@@ -1,5 +1,6 @@
-// The list's word-at-a-time case-insensitive comparison against the
-// byte-by-byte rule, on texts that reach across word boundaries.
+// The list's word-at-a-time case-insensitive comparison and its order of
+// one name after another against the byte-by-byte rules, on texts that
+// reach across word boundaries.
 #include "groups/folded_compare.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,10 @@ TEST(FoldedCompareTest, AgreesWithTheByteRule) {
     for (const std::string& b : texts) {
       ASSERT_EQ(sign(folded_compare(a, b)), sign(dos::compare_nocase(a, b)))
           << '"' << a << "\" \"" << b << '"';
+      // Both orders of a name and the next one from one pass.
+      FollowOrder order = follow_order(a, b);
+      ASSERT_EQ(order.bytes, a <= b) << '"' << a << "\" \"" << b << '"';
+      ASSERT_EQ(order.folded, dos::compare_nocase(b, a) >= 0) << '"' << a << "\" \"" << b << '"';
     }
   }
 }

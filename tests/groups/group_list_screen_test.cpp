@@ -156,6 +156,22 @@ TEST(GroupListScreenTest, MissingGroupsAndLongNames) {
   EXPECT_EQ(r.status, 0);
 }
 
+// A join file in order, but the cut and " *" of a missing group's text
+// put it before the entry that came first.
+TEST(GroupListScreenTest, MissingGroupsTextSortedAnew) {
+  FixtureSite site("gl_missing_order");
+  std::string first = std::string(62, 'p') + "!";
+  site.add_group(first, 3);
+  site.joinText = first + " 0\n" + first + "x 0\n";
+  // The box of the missing group, then the list.
+  RunResult r = site.run("<Enter>q");
+  const ScreenShot& list = r.before_key(2);
+  // The border at column 38 - 64 / 2, each text after a blank.
+  EXPECT_EQ(list.text(2, 8, 64), std::string(62, 'P') + " *") << list.dump();
+  EXPECT_EQ(list.text(3, 8, 63), std::string(62, 'p') + "!");
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST(GroupListScreenTest, RemovingGroups) {
   FixtureSite site("gl_kill");
   site.add_group("alpha", 3);

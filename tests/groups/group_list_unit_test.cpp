@@ -35,6 +35,27 @@ TEST(GroupListTest, SlotsKeepAtMostSixtyFourCharacters) {
   list.release();
 }
 
+TEST(GroupListTest, EntriesGrowWithoutLosingTheOthers) {
+  // A full block: every entry at its longest, then one shrunk and grown
+  // again and again, so that the texts must be packed anew.
+  GroupList list;
+  ASSERT_TRUE(list.allocate(3));
+  for (int i = 0; i <= 3; ++i) list.set_entry(i, std::string(64, char('a' + i)));
+  list.set_entry(1, "x");
+  for (int round = 0; round < 5; ++round) {
+    list.set_entry(2, "short");
+    list.set_entry(2, std::string(64, 'z'));
+    list.set_entry(1, std::string(10 + round, 'y'));
+  }
+  list.set_entry(0, std::string("AB\0CD", 5));  // a NUL ends the text
+  EXPECT_EQ(list.entry(0), "AB");
+  EXPECT_EQ(list.entry(1), std::string(14, 'y'));
+  EXPECT_EQ(list.entry(2), std::string(64, 'z'));
+  EXPECT_EQ(list.entry(3), std::string(64, 'd'));
+  EXPECT_EQ(list.entry_length(2), 64);
+  list.release();
+}
+
 TEST(GroupListTest, NextNewWrapsWithoutAsking) {
   struct Case {
     std::vector<std::string> entries;

@@ -116,6 +116,7 @@ File& File::operator=(File&& other) noexcept {
     buf_ = std::move(other.buf_);
     pos_ = std::exchange(other.pos_, 0);
     len_ = std::exchange(other.len_, 0);
+    ctrlZ_ = other.ctrlZ_;
     lastShort_ = other.lastShort_;
     openLength_ = other.openLength_;
     text_ = other.text_;
@@ -263,6 +264,48 @@ long File::read_text(char* out, long n) {
     }
   }
   return got;
+}
+
+// A line that reaches past the buffer, the last one, or the end.
+std::string_view File::read_line_rest() {
+  if (fd_ < 0 || !text_)
+    return {};
+  for (;;) {
+    if (sawCtrlZ_)
+      return {};
+    if (pos_ >= len_ && (lastShort_ || error_ || fill() <= 0)) {
+      eof_ = true;
+      return {};
+    }
+    if (pos_ >= ctrlZ_) {
+      sawCtrlZ_ = true;
+      return {};
+    }
+    char* from = buf_.get() + pos_;
+    auto span = static_cast<std::size_t>(ctrlZ_ - pos_);
+    if (std::memchr(from, '\n', span))
+      return read_line_in_place();
+    // No line feed before the Ctrl-Z or the end of the file: the rest is
+    // the last line.
+    if (ctrlZ_ < len_ || lastShort_) {
+      pos_ = ctrlZ_;
+      return std::string_view(from, span);
+    }
+    if (pos_ > 0 || len_ < kBufferSize) {
+      // What a failed read leaves stands as the last line.
+      if (fill() < 0) {
+        pos_ = len_;
+        return std::string_view(buf_.get(), static_cast<std::size_t>(len_));
+      }
+      continue;
+    }
+    // A full buffer without a line end: a piece of a long line, short of
+    // a last CR that may pair with an LF still to come.
+    if (from[span - 1] == '\r')
+      --span;
+    pos_ += static_cast<long>(span);
+    return std::string_view(from, span);
+  }
 }
 
 long File::read_binary(char* out, long n) {

@@ -1,6 +1,7 @@
 // Files in DOS text or binary mode over host files named by DOS paths.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,30 @@ class File {
   // text mode.
   std::string_view read_in_place(long n);
   static constexpr long kReadBuffer = 8192;
+  // Text mode: the next line from where reading stands, its line feed kept
+  // (CR LF read as LF), left in the file's own buffer: valid until the next
+  // call on the file. A line longer than the buffer comes in pieces, each
+  // but the last without a line feed. Empty at the end of the data, on an
+  // error and in binary mode. A short read counts as the end of the file.
+  std::string_view read_line_in_place() {
+    // Inline for the common case: the whole line in the buffer before any
+    // Ctrl-Z.
+    if (fd_ >= 0 && text_ && pos_ < len_ && pos_ < ctrlZ_) {
+      char* from = buf_.get() + pos_;
+      auto span = static_cast<std::size_t>(ctrlZ_ - pos_);
+      if (void* lf = std::memchr(from, '\n', span)) {
+        auto take = static_cast<std::size_t>(static_cast<char*>(lf) - from + 1);
+        pos_ += static_cast<long>(take);
+        // A CR LF pair ends the line as its LF alone; the bytes are taken.
+        if (take >= 2 && from[take - 2] == '\r') {
+          from[take - 2] = '\n';
+          --take;
+        }
+        return std::string_view(from, take);
+      }
+    }
+    return read_line_rest();
+  }
   // Like fgets: at most size - 1 characters, the line feed kept, NUL added.
   // False when nothing could be read.
   bool gets(char* buf, int size);
@@ -62,6 +87,7 @@ class File {
   int next_char();
   long read_text(char* out, long n);
   long read_binary(char* out, long n);
+  std::string_view read_line_rest();
   int drop_read_ahead();
 
   // Writes go straight to the file; reads come through buf_, of which

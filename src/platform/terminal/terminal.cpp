@@ -2,6 +2,7 @@
 // normal end, exit hook, signals and child programs.
 #include "platform/terminal/terminal.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -94,17 +95,22 @@ void handover_after() {
 
 bool load_script(std::string& err) {
   const char* path = std::getenv("TIDEPOOL_KEYS");
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) {
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     err = std::string("Cannot read the key script ") + path + ": " + std::strerror(errno);
     return false;
   }
+  // Read to the end directly: a script is small, and stdio would ask for
+  // the file's block size and read the end twice.
   std::string text;
   char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n > 0)
+      text.append(buf, static_cast<std::size_t>(n));
+  }
+  bool failed = n < 0;
+  ::close(fd);
   if (failed) {
     err = std::string("Cannot read the key script ") + path;
     return false;

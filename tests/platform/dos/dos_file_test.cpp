@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/dir_search.h"
@@ -98,6 +99,11 @@ TEST_F(DosFileTest, TextReadsAgreeAcrossBufferEdges) {
     put("\r", "\r");
     put("z\r\n", "z\n");
   }
+  // Lines longer than the buffer, a CR LF and a lone CR at the edge of
+  // their first piece.
+  put(std::string(8191, 'w') + "\r\n", std::string(8191, 'w') + "\n");
+  put(std::string(8191, 'v') + "\rq\n", std::string(8191, 'v') + "\rq\n");
+  put(std::string(20000, 'u') + "\r\n", std::string(20000, 'u') + "\n");
   put("end", "end");
   disk +=
       "\x1a"
@@ -120,6 +126,27 @@ TEST_F(DosFileTest, TextReadsAgreeAcrossBufferEdges) {
   while (f.gets(line, sizeof line)) got += line;
   EXPECT_EQ(got, text);
   EXPECT_EQ(f.open_length(), static_cast<long>(disk.size()));
+
+  // Lines in place: each piece but the last of a line ends in its LF and
+  // only a line longer than the buffer comes in more than one.
+  ASSERT_EQ(f.open("big", "r"), 0);
+  got.clear();
+  std::string_view piece;
+  int cut = 0;
+  while (!(piece = f.read_line_in_place()).empty()) {
+    if (piece.back() != '\n' && got.size() + piece.size() < text.size()) {
+      EXPECT_GE(piece.size(), static_cast<std::size_t>(dos::File::kReadBuffer - 1)) << got.size();
+      ++cut;
+    }
+    got += piece;
+  }
+  EXPECT_EQ(got, text);
+  EXPECT_GE(cut, 4);
+  EXPECT_EQ(f.tell(), static_cast<long>(disk.size()) - 8);
+  EXPECT_TRUE(f.read_line_in_place().empty());
+  // Binary mode has no lines to give.
+  ASSERT_EQ(f.open("big", "rb"), 0);
+  EXPECT_TRUE(f.read_line_in_place().empty());
 }
 
 TEST_F(DosFileTest, ReadInPlaceGivesTheBytesOnDisk) {
