@@ -8,80 +8,77 @@
 
 namespace dbase {
 
-ChunkPool& chunk_pool() {
-  // Never destroyed: tables closed by static destructors still drop their
-  // chunks here.
-  static ChunkPool* pool = new ChunkPool;
-  return *pool;
-}
-
 uint64_t ChunkPool::new_file() {
   return ++files_;
 }
 
 const ChunkPool::Chunk* ChunkPool::find_or_read(uint64_t file, int fd, long fileSize, long index,
-                                                std::size_t& hint) {
+                                                std::size_t& hint, bool keep) {
   bool follows = false;
+  unsigned ahead = 0;  // bit k: chunk index + k is held
+  // The slots but the kept one, least recently used first.
+  std::size_t order[kSlots];
+  std::size_t n = 0;
   for (std::size_t i = 0; i < kSlots; ++i) {
     Chunk& c = slots_[i];
-    if (c.file == file && c.index == index) {
-      c.used = clock_;
-      hint = i;
-      return &c;
+    if (c.file == file) {
+      long d = c.index - index;
+      if (d == 0) {
+        c.used = clock_;
+        hint = i;
+        if (keep)
+          kept_ = i;
+        return &c;
+      }
+      follows = follows || d == -1;
+      if (d > 0 && d < static_cast<long>(kSlots))
+        ahead |= 1u << d;
     }
-    follows = follows || (c.file == file && c.index == index - 1);
+    if (i == kept_)
+      continue;
+    std::size_t j = n++;
+    for (; j > 0 && slots_[order[j - 1]].used > c.used; --j) order[j] = order[j - 1];
+    order[j] = i;
   }
   // Reading on from the chunk before: the next ones too, in one call, into
-  // all but the most recently used slot.
+  // all but the most recently used of those slots.
   long chunks = (fileSize + kChunk - 1) / kChunk;
   std::size_t run = 1;
-  if (follows) {
-    while (run < kSlots - 1 && index + static_cast<long>(run) < chunks &&
-           !holds(file, index + static_cast<long>(run)))
-      ++run;
+  if (follows && !keep) {
+    while (run + 1 < n && index + static_cast<long>(run) < chunks && !((ahead >> run) & 1u)) ++run;
   }
-  std::size_t victims[kSlots] = {};
-  for (std::size_t k = 0; k < run; ++k) victims[k] = least_used(victims, k);
+  // In the slots' own order, so that chunks read together lie one after
+  // another in memory.
+  for (std::size_t k = 1; k < run; ++k) {
+    std::size_t slot = order[k], j = k;
+    for (; j > 0 && order[j - 1] > slot; --j) order[j] = order[j - 1];
+    order[j] = slot;
+  }
   // The chunks read whole; those after a short read stay empty.
-  run = read_run(fd, fileSize, index, victims, run);
+  run = read_run(fd, fileSize, index, order, run);
   if (run == 0)
     return nullptr;
   for (std::size_t k = 0; k < run; ++k) {
-    Chunk& c = slots_[victims[k]];
+    Chunk& c = slots_[order[k]];
     c.file = file;
     c.used = clock_;
   }
-  hint = victims[0];
-  return &slots_[victims[0]];
-}
-
-bool ChunkPool::holds(uint64_t file, long index) const {
-  for (const Chunk& c : slots_) {
-    if (c.file == file && c.index == index)
-      return true;
-  }
-  return false;
-}
-
-std::size_t ChunkPool::least_used(const std::size_t* taken, std::size_t n) const {
-  std::size_t best = kSlots;
-  for (std::size_t i = 0; i < kSlots; ++i) {
-    bool free = true;
-    for (std::size_t k = 0; k < n; ++k) free = free && taken[k] != i;
-    if (free && (best == kSlots || slots_[i].used < slots_[best].used))
-      best = i;
-  }
-  return best;
+  hint = order[0];
+  if (keep)
+    kept_ = order[0];
+  return &slots_[order[0]];
 }
 
 std::size_t ChunkPool::read_run(int fd, long fileSize, long index, const std::size_t* victims,
                                 std::size_t run) {
+  if (!buffer_) {
+    buffer_.reset(new char[kSlots * kChunk]);
+    for (std::size_t i = 0; i < kSlots; ++i) slots_[i].data = buffer_.get() + i * kChunk;
+  }
   iovec parts[kSlots];
   long total = 0;
   for (std::size_t k = 0; k < run; ++k) {
     Chunk& c = slots_[victims[k]];
-    if (!c.data)
-      c.data.reset(new char[kChunk]);
     // Marked empty until it is whole, so that a failed read leaves no half
     // chunk.
     c.file = 0;
@@ -89,7 +86,7 @@ std::size_t ChunkPool::read_run(int fd, long fileSize, long index, const std::si
     c.used = 0;
     long offset = (index + static_cast<long>(k)) * kChunk;
     c.size = fileSize - offset < kChunk ? fileSize - offset : kChunk;
-    parts[k] = {c.data.get(), static_cast<size_t>(c.size)};
+    parts[k] = {c.data, static_cast<size_t>(c.size)};
     total += c.size;
   }
   long done = 0;
@@ -119,6 +116,8 @@ std::size_t ChunkPool::read_run(int fd, long fileSize, long index, const std::si
 }
 
 void ChunkPool::drop(uint64_t file) {
+  if (kept_ < kSlots && slots_[kept_].file == file)
+    kept_ = kSlots;
   for (Chunk& c : slots_) {
     if (c.file == file) {
       c.file = 0;

@@ -214,7 +214,14 @@ int Table::match_all(const std::vector<std::string_view>& keys, std::string_view
   NdxIndex* idx = impl_->index();
   if (!is_open() || idx == nullptr)
     return -1;
-  int r = idx->match_sorted(keys, suffix, recnos);
+  long openEnd = -1;
+  int r = idx->match_sorted(keys, suffix, recnos, openEnd);
+  // A key not matched whose seek stops at a dead record goes on past it:
+  // when the walk ended at a dead one, where it goes was not checked.
+  if (r == 0 && openEnd >= 0 && !impl_->dbf.record_live(openEnd)) {
+    recnos.assign(keys.size(), 0);
+    r = 1;
+  }
   impl_->unset();
   idx->unset();
   return r == 0 ? 0 : -1;
@@ -282,20 +289,38 @@ int Table::go(long recno) {
 void Table::visit(const std::vector<long>& recnos, const std::function<void(std::size_t)>& fn) {
   Impl& t = *impl_;
   if (is_open()) {
+    // The records that lie in place with the last one peeked: fn reads
+    // nothing, so they stay until the next read.
+    const char* run = nullptr;
+    std::size_t length = 0;
+    long runFirst = 0;
+    long runCount = 0;
     for (std::size_t k = 0; k < recnos.size(); ++k) {
-      if (recnos[k] == 0)
+      long rec = recnos[k];
+      if (rec == 0)
         continue;
       // In place where the record lies in one read buffer, else copied; a
       // record that go() would refuse is passed over.
-      std::string_view bytes = t.dbf.peek_record(recnos[k]);
+      std::string_view bytes;
+      if (rec >= runFirst && rec - runFirst < runCount) {
+        bytes = {run + static_cast<std::size_t>(rec - runFirst) * length, length};
+      } else {
+        runCount = 0;
+        bytes = t.dbf.peek_records(rec, runCount);
+        run = bytes.data();
+        length = bytes.size();
+        runFirst = rec;
+      }
       if (!bytes.empty()) {
         if (bytes[0] == '*')
           continue;
         t.current = bytes;
-        t.recno = recnos[k];
+        t.recno = rec;
         t.atEof = false;
-      } else if (!t.load(recnos[k])) {
-        continue;
+      } else {
+        runCount = 0;
+        if (!t.load(rec))
+          continue;
       }
       t.located = false;
       fn(k);

@@ -2,6 +2,7 @@
 #include "platform/dbase/dbf_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/dbase/dbf_bytes.h"
 #include "platform/dos/ascii_case.h"
@@ -12,6 +13,19 @@ namespace {
 constexpr long kHeaderFixed = 32;
 constexpr long kDescriptor = 32;
 constexpr unsigned char kHeaderEnd = 0x0D;
+// Field names end at the first NUL of their 11 bytes.
+constexpr std::size_t kNameBytes = 11;
+
+// `name` (at most kNameBytes) folded for DbfFile::field().
+std::array<uint64_t, 2> fold_name(std::string_view name) {
+  unsigned char bytes[16] = {};
+  for (std::size_t i = 0; i < name.size(); ++i)
+    bytes[i] = static_cast<unsigned char>(dos::upper_ascii(name[i]));
+  bytes[15] = static_cast<unsigned char>(name.size());
+  std::array<uint64_t, 2> words;
+  std::memcpy(words.data(), bytes, sizeof bytes);
+  return words;
+}
 
 }  // namespace
 
@@ -39,6 +53,9 @@ int DbfFile::open(const std::string& hostPath) {
   // Descriptors run until the 0x0D that ends them, all inside the header.
   long pos = kHeaderFixed;
   long sum = 1;
+  // dBASE III tables have at most 128 fields.
+  fields_.reserve(
+      static_cast<size_t>(std::min((headerLength_ - kHeaderFixed) / kDescriptor, 128L)));
   bool ended = false;
   while (pos < headerLength_) {
     if (static_cast<unsigned char>(header[static_cast<size_t>(pos)]) == kHeaderEnd) {
@@ -50,8 +67,9 @@ int DbfFile::open(const std::string& hostPath) {
     const auto* d = reinterpret_cast<const unsigned char*>(header.data() + pos);
     DbfField f;
     size_t n = 0;
-    while (n < 11 && d[n] != 0) ++n;
+    while (n < kNameBytes && d[n] != 0) ++n;
     f.name.assign(reinterpret_cast<const char*>(d), n);
+    f.folded = fold_name(f.name);
     f.type = static_cast<char>(d[11]);
     f.length = d[16];
     f.decimals = d[17];
@@ -77,8 +95,13 @@ void DbfFile::close() {
 }
 
 int DbfFile::field(std::string_view name) const {
+  // No stored name is longer.
+  if (name.size() > kNameBytes)
+    return -1;
+  const std::array<uint64_t, 2> want = fold_name(name);
   for (size_t i = 0; i < fields_.size(); ++i) {
-    if (dos::equal_nocase(fields_[i].name, name))
+    const std::array<uint64_t, 2>& f = fields_[i].folded;
+    if (f[0] == want[0] && f[1] == want[1])
       return static_cast<int>(i);
   }
   return -1;
@@ -99,15 +122,6 @@ int DbfFile::read_record(long recno, std::string& buf) const {
     return -1;
   }
   return 0;
-}
-
-std::string_view DbfFile::peek_record(long recno) const {
-  if (!is_open() || recno < 1 || recno > records_)
-    return {};
-  const unsigned char* p = file_.peek(headerLength_ + (recno - 1) * recordLength_, recordLength_);
-  if (p == nullptr)
-    return {};
-  return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(recordLength_)};
 }
 
 bool DbfFile::record_live(long recno) const {

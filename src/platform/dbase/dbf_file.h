@@ -2,6 +2,9 @@
 // against the file, records read on demand.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +15,9 @@ namespace dbase {
 
 struct DbfField {
   std::string name;  // as stored, up to the first NUL
+  // The name with a-z folded, zero-padded, its length in the last byte:
+  // field() compares two words a field.
+  std::array<uint64_t, 2> folded{};
   char type = 'C';
   int length = 0;
   int decimals = 0;
@@ -38,9 +44,20 @@ class DbfFile {
   // it does not exist or cannot be read.
   int read_record(long recno, std::string& buf) const;
   // Record recno in place when it lies in one read buffer, valid until the
-  // next read of a table or index file; empty when read_record must copy
-  // it (or would fail).
-  std::string_view peek_record(long recno) const;
+  // next read of a table or index file, with how many records from it on
+  // lie whole in place (one or more); empty when read_record must copy it
+  // (or would fail).
+  std::string_view peek_records(long recno, long& count) const {
+    if (recno < 1 || recno > records_)
+      return {};
+    long inPlace = 0;
+    const unsigned char* p =
+        file_.peek_more(headerLength_ + (recno - 1) * recordLength_, recordLength_, inPlace);
+    if (p == nullptr)
+      return {};
+    count = std::min(inPlace / recordLength_, records_ - recno + 1);
+    return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(recordLength_)};
+  }
   // Whether read_record would give a live record (one not marked deleted),
   // reading only what decides it: its deletion mark, and whether the rest
   // of it can be read.

@@ -55,7 +55,7 @@ const char* ReadFile::chunk(long index, long& size) const {
   if (!c)
     return nullptr;
   size = c->size;
-  return c->data.get();
+  return c->data;
 }
 
 bool ReadFile::read_at(long offset, void* buf, long n) const {
@@ -90,19 +90,6 @@ bool ReadFile::readable(long offset, long n) const {
       return false;
   }
   return true;
-}
-
-const unsigned char* ReadFile::peek(long offset, long n) const {
-  if (fd_ < 0 || offset < 0 || n <= 0 || offset > size_ || n > size_ - offset)
-    return nullptr;
-  long inChunk = offset % kChunk;
-  if (inChunk + n > kChunk)
-    return nullptr;
-  long size = 0;
-  const char* c = chunk(offset / kChunk, size);
-  if (!c || inChunk + n > size)
-    return nullptr;
-  return reinterpret_cast<const unsigned char*>(c + inChunk);
 }
 
 }  // namespace dbase

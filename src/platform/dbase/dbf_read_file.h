@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dbase/chunk_pool.h"
+
 namespace dbase {
 
 class ReadFile {
@@ -28,8 +30,36 @@ class ReadFile {
   bool readable(long offset, long n) const;
   // The n bytes at offset in place when they lie in one chunk, valid until
   // the next read of any table or index file; nullptr when read_at must
-  // copy them (or would fail).
-  const unsigned char* peek(long offset, long n) const;
+  // copy them (or would fail). `keep` as for ChunkPool::get().
+  const unsigned char* peek(long offset, long n, bool keep = false) const {
+    // A closed file has size 0, so the bounds also rule it out.
+    if (offset < 0 || n <= 0 || offset > size_ || n > size_ - offset)
+      return nullptr;
+    long inChunk = offset & (ChunkPool::kChunk - 1);
+    if (inChunk + n > ChunkPool::kChunk)
+      return nullptr;
+    const ChunkPool::Chunk* c =
+        chunk_pool().get(id_, fd_, size_, offset / ChunkPool::kChunk, hint_, keep);
+    if (c == nullptr || inChunk + n > c->size)
+      return nullptr;
+    return reinterpret_cast<const unsigned char*>(c->data + inChunk);
+  }
+  // As peek(), also where the bytes run on into the chunk after theirs,
+  // held in the slot after; with how many bytes from offset on lie in place
+  // (n or more).
+  const unsigned char* peek_more(long offset, long n, long& inPlace) const {
+    if (offset < 0 || n <= 0 || offset > size_ || n > size_ - offset)
+      return nullptr;
+    long inChunk = offset & (ChunkPool::kChunk - 1);
+    const ChunkPool::Chunk* c =
+        chunk_pool().get(id_, fd_, size_, offset / ChunkPool::kChunk, hint_);
+    if (c == nullptr || inChunk >= c->size)
+      return nullptr;
+    inPlace = chunk_pool().in_place(c) - inChunk;
+    if (inPlace < n)
+      return nullptr;
+    return reinterpret_cast<const unsigned char*>(c->data + inChunk);
+  }
 
  private:
   const char* chunk(long index, long& size) const;

@@ -13,24 +13,35 @@ constexpr int kEntriesStart = 4;
 // A match walk that has placed every key stops.
 constexpr int kAllPlaced = 2;
 
-// memcmp's order, eight bytes a step: keys share long beginnings.
-int compare_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
+// Two words in memcmp's order.
+[[gnu::always_inline]] inline int compare_words(const unsigned char* a, const unsigned char* b) {
+  uint64_t x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  if (x == y)
+    return 0;
+  x = __builtin_bswap64(x);
+  y = __builtin_bswap64(y);
+  return x < y ? -1 : 1;
+}
+
+// memcmp's order, eight bytes a step: keys share long beginnings. The last
+// step overlaps the one before it, whose bytes are equal by then.
+[[gnu::always_inline]] inline int compare_bytes(const unsigned char* a, const unsigned char* b,
+                                                std::size_t n) {
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i])
+        return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+  }
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    if (x != y) {
-      x = __builtin_bswap64(x);
-      y = __builtin_bswap64(y);
-      return x < y ? -1 : 1;
-    }
+    if (int c = compare_words(a + i, b + i); c != 0)
+      return c;
   }
-  for (; i < n; ++i) {
-    if (a[i] != b[i])
-      return a[i] < b[i] ? -1 : 1;
-  }
-  return 0;
+  return i == n ? 0 : compare_words(a + n - 8, b + n - 8);
 }
 
 }  // namespace
@@ -81,15 +92,19 @@ void NdxIndex::close() {
   expression_.clear();
 }
 
-bool NdxIndex::visit(uint32_t block) {
+inline bool NdxIndex::visit(uint32_t block) {
   std::size_t word = block / 64;
-  if (visited_.size() <= word)
-    visited_.resize(word + 1, 0);
+  if (visited_.size() <= word) [[unlikely]]
+    grow_visits(word + 1);
   uint64_t bit = uint64_t{1} << (block % 64);
   if (visited_[word] & bit)
     return false;
   visited_[word] |= bit;
   return true;
+}
+
+void NdxIndex::grow_visits(std::size_t words) {
+  visited_.resize(words, 0);
 }
 
 void NdxIndex::forget_visits() {
@@ -156,21 +171,71 @@ struct NdxIndex::Match {
   std::vector<long>& recnos;
   std::size_t length = 0;
   std::size_t next = 0;  // the first key not yet placed
+  // A key as sought: its own bytes, then as many of the suffix's, the two
+  // cut to the key length together.
+  struct Sought {
+    const unsigned char* own = nullptr;
+    std::size_t ownLength = 0;
+    std::size_t tailLength = 0;
+  };
+  Sought aimed;  // keys[next]
   // The key met last: in a block being walked, or copied into `kept` when
   // the walk leaves the block (its read buffer or copy may be reused).
   const unsigned char* last = nullptr;
   unsigned char kept[kMaxKeyLength];
+  // Whether `last` is an entry known to lie below keys[next].
+  bool lastBelow = false;
+  // Two keys met out of order.
+  bool disorder = false;
+  // A key placed at an entry it does not match.
+  bool missed = false;
+  // The record number of the entry the walk ended at, once every key is
+  // placed.
+  long endRecno = -1;
+  // The depth of the first leaf met; blocks above it are kept in the read
+  // buffers while the leaves under them pass.
+  std::size_t leafDepth = kMaxDepth;
 
-  // An index key over the length of key i: below, equal to or above it.
-  int compare(const unsigned char* entryKey, std::size_t i) const {
-    std::string_view key = keys[i];
-    std::size_t want = std::min(key.size() + suffix.size(), length);
+  Sought aim(std::string_view key, std::size_t keyLength) const {
+    std::size_t want = std::min(key.size() + suffix.size(), keyLength);
     std::size_t own = std::min(key.size(), want);
-    if (int c = compare_bytes(entryKey, reinterpret_cast<const unsigned char*>(key.data()), own);
+    return {reinterpret_cast<const unsigned char*>(key.data()), own, want - own};
+  }
+
+  // An index key over the length of a sought key: below, equal to or above
+  // it.
+  int compare_to(const Sought& key, const unsigned char* entryKey) const {
+    if (int c = compare_bytes(entryKey, key.own, key.ownLength); c != 0)
+      return c;
+    return compare_bytes(entryKey + key.ownLength,
+                         reinterpret_cast<const unsigned char*>(suffix.data()), key.tailLength);
+  }
+
+  // Byte j of key i followed by the suffix; j below its sought length.
+  unsigned char sought(std::size_t i, std::size_t j) const {
+    std::string_view key = keys[i];
+    return static_cast<unsigned char>(j < key.size() ? key[j] : suffix[j - key.size()]);
+  }
+
+  // Keys a and b, each with the suffix and cut to the key length, in the
+  // order of their seeks.
+  int compare_keys(std::size_t a, std::size_t b) const {
+    std::string_view ka = keys[a], kb = keys[b];
+    std::size_t la = std::min(ka.size() + suffix.size(), length);
+    std::size_t lb = std::min(kb.size() + suffix.size(), length);
+    std::size_t common = std::min({ka.size(), kb.size(), la, lb});
+    if (int c = compare_bytes(reinterpret_cast<const unsigned char*>(ka.data()),
+                              reinterpret_cast<const unsigned char*>(kb.data()), common);
         c != 0)
       return c;
-    return compare_bytes(entryKey + own, reinterpret_cast<const unsigned char*>(suffix.data()),
-                         want - own);
+    // Past the shorter name the suffix takes part.
+    std::size_t both = std::min(la, lb);
+    for (std::size_t j = common; j < both; ++j) {
+      unsigned char x = sought(a, j), y = sought(b, j);
+      if (x != y)
+        return x < y ? -1 : 1;
+    }
+    return la < lb ? -1 : (la > lb ? 1 : 0);
   }
 
   // Leaf keys and separators must ascend in the walk's order.
@@ -188,52 +253,101 @@ struct NdxIndex::Match {
     }
   }
 
-  // Each key not yet placed that this entry is not below stops here.
-  void place(const unsigned char* entryKey, long recno) {
-    for (; next < keys.size(); ++next) {
-      int c = compare(entryKey, next);
-      if (c < 0)
-        return;
-      if (c == 0)
-        recnos[next] = recno;
+  // One leaf's entries, read in place: 0 when the walk goes on, kAllPlaced,
+  // or 1 when an entry is below the key met last or the keys it passes are
+  // out of order. Each key not yet placed that an entry is not below stops
+  // there. After an entry, it is below the next key to place (or every key
+  // is placed), which is all the next entry's order check needs when that
+  // entry is not below the same key. Kept apart from the recursion so that
+  // its state stays in registers.
+  [[gnu::noinline]] int take_leaf(const unsigned char* entries, int count, int entryLength) {
+    // In locals: the stores into recnos would make the members be read again.
+    const std::string_view* all = keys.data();
+    const std::size_t total = keys.size();
+    const std::size_t keyLength = length;
+    long* out = recnos.data();
+    std::size_t at = next;
+    Sought key = aimed;
+    int r = 0;
+    for (int slot = 0; slot < count && r == 0; ++slot) {
+      const unsigned char* e = entries + slot * entryLength;
+      const unsigned char* entryKey = e + 8;
+      int c = compare_to(key, entryKey);
+      if (c < 0 || !lastBelow) {
+        if (!ascends(entryKey)) {
+          r = 1;
+          break;
+        }
+      } else {
+        last = entryKey;
+      }
+      lastBelow = true;
+      while (c >= 0) {
+        if (c == 0)
+          out[at] = static_cast<long>(get_u32(e + 4));
+        else
+          missed = true;
+        if (++at == total) {
+          endRecno = static_cast<long>(get_u32(e + 4));
+          r = kAllPlaced;
+          break;
+        }
+        key = aim(all[at], keyLength);
+        int after = compare_to(key, entryKey);
+        // An entry not below one key and below the next one puts the two
+        // in order; two keys that stop at the same entry are compared
+        // themselves.
+        if (after >= 0 && compare_keys(at - 1, at) > 0) {
+          disorder = true;
+          r = 1;
+          break;
+        }
+        c = after;
+      }
     }
+    next = at;
+    aimed = key;
+    return r;
+  }
+
+  // A separator: its order against the next entry is not known. It is
+  // mostly the last key of its left child over the whole length, which the
+  // library's compare goes over faster than words one by one.
+  bool pass(const unsigned char* key) {
+    lastBelow = false;
+    if (last != nullptr && std::memcmp(key, last, length) < 0)
+      return false;
+    last = key;
+    return true;
   }
 };
 
 int NdxIndex::match_sorted(const std::vector<std::string_view>& keys, std::string_view suffix,
-                           std::vector<long>& recnos) {
+                           std::vector<long>& recnos, long& openEnd) {
+  openEnd = -1;
   recnos.assign(keys.size(), 0);
   if (!is_open() || keyType_ != 0)
     return -1;
   restart_walk(true);
   Match m{keys, suffix, recnos};
   m.length = static_cast<std::size_t>(keyLength_);
-  // The keys themselves in order, as each would be sought.
-  for (std::size_t i = 1; i < keys.size(); ++i) {
-    std::string_view a = keys[i - 1], b = keys[i];
-    std::size_t la = std::min(a.size() + suffix.size(), m.length);
-    std::size_t lb = std::min(b.size() + suffix.size(), m.length);
-    std::size_t common = std::min({a.size(), b.size(), la, lb});
-    int c = std::memcmp(a.data(), b.data(), common);
-    if (c == 0) {
-      // Past the shorter name the suffix takes part.
-      std::string wa(a.substr(0, std::min(a.size(), la)));
-      wa.append(suffix.substr(0, la - wa.size()));
-      std::string wb(b.substr(0, std::min(b.size(), lb)));
-      wb.append(suffix.substr(0, lb - wb.size()));
-      c = wa.compare(wb);
-    }
-    if (c > 0) {
-      recnos.assign(keys.size(), 0);
-      return 1;
-    }
-  }
+  if (!keys.empty())
+    m.aimed = m.aim(keys[0], m.length);
   int r = keys.empty() ? 0 : match_node(root_, 0, m);
+  chunk_pool().release_kept();
   forget_visits();
   if (r == kAllPlaced)
     r = 0;
+  // The keys themselves in order, as each would be sought: those the walk
+  // did not reach are checked here.
+  for (std::size_t i = m.next + 1; i < keys.size() && !m.disorder; ++i)
+    m.disorder = m.compare_keys(i - 1, i) > 0;
+  if (m.disorder)
+    r = 1;
   if (r != 0)
     recnos.assign(keys.size(), 0);
+  else if (m.missed)
+    openEnd = m.endRecno;
   return r;
 }
 
@@ -242,7 +356,7 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
     return -1;
   const long offset = static_cast<long>(block) * kBlock;
   std::array<unsigned char, kBlock> copy;
-  const unsigned char* data = file_.peek(offset, kBlock);
+  const unsigned char* data = file_.peek(offset, kBlock, depth < m.leafDepth);
   if (data == nullptr) {
     if (!file_.read_at(offset, copy.data(), kBlock))
       return -1;
@@ -253,19 +367,13 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
   if (check_entries(data, count, leaf) != 0)
     return -1;
   if (leaf) {
+    if (m.leafDepth == kMaxDepth)
+      m.leafDepth = depth;
     // In place: nothing else is read until the leaf is done.
-    for (int slot = 0; slot < count; ++slot) {
-      const unsigned char* e = data + kEntriesStart + slot * entryLength_;
-      if (!m.ascends(e + 8))
-        return 1;
-      m.place(e + 8, static_cast<long>(get_u32(e + 4)));
-      if (m.next == m.keys.size()) {
-        m.keep_last();
-        return kAllPlaced;
-      }
-    }
-    m.keep_last();
-    return 0;
+    int r = m.take_leaf(data + kEntriesStart, count, entryLength_);
+    if (r != 1)
+      m.keep_last();
+    return r;
   }
   // The children's reads may reuse the chunk the block lies in.
   if (data != copy.data()) {
@@ -279,7 +387,7 @@ int NdxIndex::match_node(uint32_t block, std::size_t depth, Match& m) {
       return r;
     // Once every key is placed the rest of the index plays no part, but for
     // the separator above each placed entry, which the seeks pass.
-    if (i < count && !m.ascends(e + 8))
+    if (i < count && !m.pass(e + 8))
       return 1;
     if (r == kAllPlaced) {
       m.keep_last();

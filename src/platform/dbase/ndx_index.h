@@ -50,9 +50,12 @@ class NdxIndex {
   // the separators ascend in the walk's order, so that every separator lies
   // between the keys of the subtrees to its left and right. 0 done; 1 when
   // the walk cannot stand in for the seeks (keys or index out of order); -1
-  // when a block is damaged. The cursor is unset afterwards.
+  // when a block is damaged. The cursor is unset afterwards. `openEnd` is
+  // the record number of the entry the walk ended at when it ended there
+  // with some key not matched, else -1: a seek that meets a dead record
+  // goes on to the entries after it, which the walk did not check.
   int match_sorted(const std::vector<std::string_view>& keys, std::string_view suffix,
-                   std::vector<long>& recnos);
+                   std::vector<long>& recnos, long& openEnd);
 
   bool positioned() const { return !stack_.empty(); }
   void unset() { stack_.clear(); }
@@ -82,6 +85,7 @@ class NdxIndex {
   const unsigned char* entry(const Frame& f, int slot) const;
   int compare_prefix(const unsigned char* key, std::string_view want) const;
   bool visit(uint32_t block);
+  [[gnu::noinline]] void grow_visits(std::size_t words);
   void forget_visits();
 
   ReadFile file_;

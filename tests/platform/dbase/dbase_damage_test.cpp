@@ -60,6 +60,7 @@ void set_key(std::string& s, uint32_t block, size_t slot, const std::string& key
 // The 40-group index has leaves 1-8 (five keys each), interior blocks 9
 // (leaves 1-6) and 10 (leaves 7-8), and root 11.
 constexpr uint32_t kFirstLeaf = 1;
+constexpr uint32_t kLastLeaf = 8;
 constexpr uint32_t kInterior = 9;
 
 struct Files {
@@ -183,6 +184,14 @@ const DamageCase kCases[] = {
     {"SeparatorBelowItsLeaf",
      [](std::string&, std::string& n) { set_key(n, kInterior, 0, name_of(0)); }, Open::Both,
      kGroups, "grp.003 ", 2},
+    // Where the seeks of the last keys stop, an entry above them naming no
+    // record: they go on to the entries after it, out of order.
+    {"DeadEntryAboveTheLastKeys",
+     [](std::string&, std::string& n) {
+       set_key(n, kLastLeaf, 0, "gr\xff.035");
+       set_u32(n, recno_at(kLastLeaf, 0), 5000);
+     },
+     Open::Both, kGroups - 1, "grp.036 ", 0},
 };
 
 class Damage : public ::testing::TestWithParam<DamageCase> {};
@@ -300,6 +309,39 @@ TEST(DeletedRecords, PassedOverEverywhere) {
   EXPECT_EQ(table.recno(), 0);
 }
 
+// A visit over records in any order, some across read buffers, some deleted
+// or absent, gives each record go() gives, and no other.
+TEST(VisitedRecords, AsGoGivesThem) {
+  Files f = pristine();
+  for (long rec : {5L, 17L, 18L})
+    f.dbf[static_cast<size_t>(header_length(f.dbf) + (rec - 1) * record_length(f.dbf))] = '*';
+  std::string dir = tptest::make_scratch_dir("dbase_visit");
+  tptest::write_file(dir + "/DIRSCAN.DBF", f.dbf);
+  dbase::Table table;
+  ASSERT_EQ(table.open(dir + "/DIRSCAN"), 0);
+  std::vector<long> recnos;
+  for (long rec = 1; rec <= kGroups; ++rec) recnos.push_back(rec);
+  for (long rec : {0L, 3L, 3L, 2L, 40L, 41L, -1L, 9L, 8L, 17L, 19L, 1L}) recnos.push_back(rec);
+  std::vector<std::string> expected, got;
+  std::vector<size_t> expectedAt, gotAt;
+  for (size_t k = 0; k < recnos.size(); ++k) {
+    if (recnos[k] != 0 && table.go(recnos[k]) == 0) {
+      expected.emplace_back(table.record());
+      expectedAt.push_back(k);
+    }
+  }
+  table.visit(recnos, [&](size_t k) {
+    gotAt.push_back(k);
+    got.emplace_back(table.record());
+    EXPECT_EQ(table.recno(), recnos[k]);
+  });
+  EXPECT_EQ(gotAt, expectedAt);
+  EXPECT_EQ(got, expected);
+  // Passed over: three deleted, 0, 41, -1 and 17 once more.
+  EXPECT_EQ(expectedAt.size(), recnos.size() - 7);
+  EXPECT_TRUE(table.eof());
+}
+
 // Random bytes overwritten anywhere in the table or the index: whatever the
 // reader makes of it, every walk and seek ends and stays inside its buffers.
 TEST(RandomDamage, NeverCrashesOrHangs) {
@@ -309,7 +351,10 @@ TEST(RandomDamage, NeverCrashesOrHangs) {
     return (seed >> 8) % m;
   };
   std::string dir = tptest::make_scratch_dir("dbase_random_damage");
+  std::vector<std::string> names;
+  for (int i = 0; i <= kGroups; ++i) names.push_back(name_of(i));
   int opened = 0;
+  int matched = 0;
   for (int round = 0; round < 300; ++round) {
     Files f = pristine();
     std::string& target = round % 3 == 0 ? f.dbf : f.ndx;
@@ -339,9 +384,25 @@ TEST(RandomDamage, NeverCrashesOrHangs) {
       table.skip();
     }
     table.last();
+    // The one walk for many keys finds what their seeks find, whenever it
+    // stands in for them, also when it stops early; a visit of what it
+    // found stays in its buffers.
+    for (size_t count : {names.size(), size_t{7}, size_t{20}}) {
+      std::vector<std::string_view> keys(names.begin(), names.begin() + static_cast<long>(count));
+      std::vector<long> recnos;
+      if (table.seek_all(keys, " ", recnos) == 0) {
+        ++matched;
+        for (size_t i = 0; i < keys.size(); ++i) {
+          long alone = table.seek(names[i] + " ") == 0 ? table.recno() : 0;
+          EXPECT_EQ(recnos[i], alone) << "round " << round << ", " << names[i] << " of " << count;
+        }
+      }
+      table.visit(recnos, [&table](size_t) { table.text(0); });
+    }
   }
   // Most damage lands where open cannot see it; the walks must have met it.
   EXPECT_GT(opened, 150) << opened;
+  EXPECT_GT(matched, 150) << matched;
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // plain search over those listings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dbase/dbase_table.h"
@@ -123,6 +125,70 @@ TEST_P(FixtureIndex, SeeksAgreeWithListing) {
       EXPECT_EQ(table.recno(), walk[i].recno) << "seek \"" << probe << "\"";
     }
   }
+}
+
+// The one walk for many keys finds what the seek of each finds: whole keys,
+// prefixes, texts just above a key, keys equal over the key length but
+// longer, repeated keys and keys past the last entry, with and without a
+// suffix; key lists out of the seeks' order are refused.
+TEST_P(FixtureIndex, MatchWalkAgreesWithSeeks) {
+  const size_t k = GetParam().keyLength;
+  std::vector<std::string> probes = {"", " ", "\x01", "zzzz", "\xff", "\xff\xff"};
+  for (size_t i = 0; i < walk.size(); ++i) {
+    const std::string& key = walk[i].key;
+    probes.push_back(key);
+    probes.push_back(key + "~");
+    if (key.size() > 1)
+      probes.push_back(key.substr(0, key.size() - 1));
+    if (i % 5 == 0) {
+      std::string padded = key;
+      padded.resize(k, ' ');
+      probes.push_back(padded + "a");
+      probes.push_back(padded + "b");
+      probes.push_back(key + std::string(k, 'x'));
+      probes.push_back(key);
+    }
+  }
+  for (std::string suffix : {"", " ", "~"}) {
+    auto sought = [&](const std::string& p) { return (p + suffix).substr(0, k); };
+    std::sort(probes.begin(), probes.end(),
+              [&](const std::string& a, const std::string& b) { return sought(a) < sought(b); });
+    auto check = [&](const std::vector<std::string>& list, const std::string& what) {
+      std::vector<std::string_view> keys(list.begin(), list.end());
+      std::vector<long> recnos;
+      ASSERT_EQ(table.seek_all(keys, suffix, recnos), 0) << what;
+      ASSERT_EQ(recnos.size(), list.size());
+      for (size_t i = 0; i < list.size(); ++i) {
+        long alone = table.seek(list[i] + suffix) == 0 ? table.recno() : 0;
+        EXPECT_EQ(recnos[i], alone) << what << ": \"" << list[i] << "\"";
+      }
+    };
+    std::string what = "suffix \"" + suffix + "\"";
+    check(probes, what);
+    std::vector<std::string> sparse, tail(probes.end() - 8, probes.end());
+    for (size_t i = 0; i < probes.size(); i += 9) sparse.push_back(probes[i]);
+    check(sparse, what + ", every ninth");
+    check(tail, what + ", the last eight");
+    check({probes[probes.size() / 2]}, what + ", one");
+    check({}, what + ", none");
+
+    // Two neighbours swapped, at the start, inside and past the last entry.
+    for (size_t at : {size_t{0}, probes.size() / 3, probes.size() - 2}) {
+      std::vector<std::string> swapped = probes;
+      while (at + 1 < swapped.size() && sought(swapped[at]) == sought(swapped[at + 1])) ++at;
+      ASSERT_LT(at + 1, swapped.size());
+      std::swap(swapped[at], swapped[at + 1]);
+      std::vector<std::string_view> keys(swapped.begin(), swapped.end());
+      std::vector<long> recnos;
+      EXPECT_EQ(table.seek_all(keys, suffix, recnos), -1) << what << ", swapped at " << at;
+    }
+  }
+  // In byte order as names, out of order once the blank is added.
+  std::vector<long> recnos;
+  EXPECT_EQ(table.seek_all({"alt", "alt\x01"}, " ", recnos), -1);
+  // A key that is a prefix of the one before it over the sought length.
+  EXPECT_EQ(table.seek_all({"alt.b", "alt."}, "", recnos), -1);
+  EXPECT_EQ(table.seek_all({"alt.", "alt.b"}, "", recnos), 0);
 }
 
 // go() to a record puts the walk on that record's place in index order.

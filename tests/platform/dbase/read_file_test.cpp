@@ -40,12 +40,28 @@ TEST(ReadFileTest, ReadsAheadAndSharesBuffersWithoutMixingFiles) {
   ASSERT_EQ(fa.open(dir + "/a"), 0);
   ASSERT_EQ(fb.open(dir + "/b"), 0);
 
-  // In file order, records that straddle chunks, both files in turn.
+  // In file order, records that straddle chunks, both files in turn; in
+  // place when they lie in one chunk, and now and then across two held in
+  // slots one after the other.
+  int across = 0;
   for (long at = 0; at + 937 <= sizes[0]; at += 937) {
+    long inPlace = 0;
+    const unsigned char* p = fa.peek_more(at, 937, inPlace);
+    if (p != nullptr) {
+      ASSERT_GE(inPlace, 937);
+      ASSERT_LE(at + inPlace, sizes[0]);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(inPlace)),
+                a.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(inPlace)))
+          << at;
+      across += at / kChunk != (at + 936) / kChunk;
+    } else {
+      EXPECT_NE(at / kChunk, (at + 936) / kChunk) << at;
+    }
     expect_bytes(fa, a, at, 937);
     if (at + 937 <= sizes[1])
       expect_bytes(fb, b, at, 937);
   }
+  EXPECT_GT(across, 0);
   // Backwards, jumping, and in place.
   uint32_t seed = 5;
   for (int i = 0; i < 400; ++i) {
@@ -70,6 +86,42 @@ TEST(ReadFileTest, ReadsAheadAndSharesBuffersWithoutMixingFiles) {
   ASSERT_EQ(fa.open(dir + "/a"), 0);
   for (long at = 0; at + 4000 <= sizes[0]; at += 4000) expect_bytes(fa, c, at, 4000);
   expect_bytes(fb, b, 0, sizes[1]);
+}
+
+// Chunks kept while another file streams past in read-aheads, moved from
+// chunk to chunk, and dropped with their file's close: every byte is still
+// the file's own.
+TEST(ReadFileTest, KeptChunksAmongReadAheads) {
+  std::string dir = tptest::make_scratch_dir("read_file_keep");
+  const long sizes[] = {12 * kChunk + 500, 4 * kChunk + 300};
+  std::string a = pattern(sizes[0], 5), b = pattern(sizes[1], 6);
+  tptest::write_file(dir + "/a", a);
+  tptest::write_file(dir + "/b", b);
+  dbase::ReadFile fa, fb;
+  ASSERT_EQ(fa.open(dir + "/a"), 0);
+  ASSERT_EQ(fb.open(dir + "/b"), 0);
+  auto expect_kept = [](const dbase::ReadFile& f, const std::string& want, long at) {
+    const unsigned char* p = f.peek(at, 512, true);
+    ASSERT_NE(p, nullptr) << at;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), 512), want.substr(at, 512)) << at;
+  };
+  int step = 0;
+  for (long at = 0; at + 937 <= sizes[0]; at += 937, ++step) {
+    expect_bytes(fa, a, at, 937);
+    // The same chunk of b for a while, then the next, and the one of a
+    // being streamed now and then.
+    expect_kept(fb, b, (step / 5 % 4) * kChunk + 1024);
+    if (step % 7 == 3)
+      expect_kept(fa, a, at / kChunk * kChunk);
+  }
+  fb.close();
+  std::string c = pattern(sizes[1], 7);
+  tptest::write_file(dir + "/b", c);
+  ASSERT_EQ(fb.open(dir + "/b"), 0);
+  expect_kept(fb, c, 1024);
+  dbase::chunk_pool().release_kept();
+  for (long at = sizes[0] - 937; at >= 0; at -= 937 * 3) expect_bytes(fa, a, at, 937);
+  expect_bytes(fb, c, 0, sizes[1]);
 }
 
 // A file cut short after its open (the BBS rewrote it): a read ahead that
