@@ -98,20 +98,36 @@ struct Table::Impl {
 Table::Table() : impl_(std::make_unique<Impl>()) {}
 Table::~Table() = default;
 
+namespace {
+
+// Opens the host file of `dosPath` with `open`: the path as spelled first,
+// which is what resolution gives whenever it exists, then as resolved.
+template <typename Open>
+int open_resolved(const std::string& dosPath, Open open) {
+  std::string exact;
+  if (dos::exact_host_path(dosPath, exact) && open(exact) == 0)
+    return 0;
+  std::string host = dos::resolve(dosPath);
+  if (host.empty() || host == exact)
+    return -1;
+  return open(host);
+}
+
+}  // namespace
+
 int Table::open(const std::string& path) {
   close();
-  std::string host = dos::resolve(path + ".DBF");
-  if (host.empty() || impl_->dbf.open(host) != 0)
-    return -1;
-  return 0;
+  DbfFile& dbf = impl_->dbf;
+  return open_resolved(path + ".DBF", [&dbf](const std::string& host) { return dbf.open(host); });
 }
 
 int Table::open_index(const std::string& path) {
   if (!is_open())
     return -1;
-  std::string host = dos::resolve(path + ".NDX");
   auto idx = std::make_unique<NdxIndex>();
-  if (host.empty() || idx->open(host) != 0)
+  NdxIndex& index = *idx;
+  if (open_resolved(path + ".NDX",
+                    [&index](const std::string& host) { return index.open(host); }) != 0)
     return -1;
   impl_->indexes.push_back(std::move(idx));
   if (impl_->selected < 0)

@@ -264,6 +264,11 @@ TEST(FixtureTable, FieldsAndRecordOrder) {
   EXPECT_FALSE(table.is_open());
   EXPECT_EQ(table.first(), -1);
   EXPECT_EQ(table.open(dir_of("small") + "/NOSUCH"), -1);
+  // Names in another case open the same files.
+  ASSERT_EQ(table.open(dir_of("small") + "/groups"), 0);
+  EXPECT_EQ(table.record_count(), 30);
+  EXPECT_EQ(table.open_index(dir_of("small") + "/GrpName"), 0);
+  EXPECT_EQ(table.index_expression(0), "GRP_NAME");
 }
 
 }  // namespace
