@@ -344,9 +344,11 @@ int change_dir(const std::string& path) {
   bool allFound = false;
   std::vector<std::string> parts = match_parts(d.root, apply_path(d.cwd, rest), allFound);
   std::string host = join_host(d.root, parts);
-  if (!allFound || !is_dir(host))
+  if (!allFound)
     return -1;
-  if (drive == currentDrive && ::chdir(host.c_str()) != 0)
+  // On the current drive the host's chdir is the test that it is a
+  // directory; on another it only has to be one.
+  if (drive == currentDrive ? ::chdir(host.c_str()) != 0 : !is_dir(host))
     return -1;
   d.cwd = parts;
   ++stateChanges;
