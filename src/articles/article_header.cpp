@@ -72,7 +72,7 @@ std::size_t initials(char* name, std::size_t size) {
 // The comment form into name (room for 79), from the text after the first
 // "(": the text up to its ")", tabs as blanks, trimmed, initials when it is
 // long. Its size; 0 when it gives no name.
-std::size_t comment_sender(std::string_view comment, char* name) {
+std::size_t comment_sender(std::string_view comment, char* name, bool controls) {
   std::size_t close = comment.find(')');
   if (close != std::string_view::npos) {
     comment = comment.substr(0, close);
@@ -83,7 +83,8 @@ std::size_t comment_sender(std::string_view comment, char* name) {
   while (!comment.empty() && is_blank(comment.back())) comment.remove_suffix(1);
   while (!comment.empty() && is_blank(comment.front())) comment.remove_prefix(1);
   std::size_t size = copy_out(comment, name);
-  tabs_to_blanks(name, size);
+  if (controls)
+    tabs_to_blanks(name, size);
   if (size > kSenderWidth && std::memchr(name, ' ', size))
     size = initials(name, size);
   return size;
@@ -110,28 +111,34 @@ std::size_t address_sender(std::string_view fromText, char* name) {
 
 // The subject from its CP437 value: cut to 57 and at a line end, tabs as
 // blanks, padded to 57.
-void finish_subject(std::string_view value, std::string& subject) {
+// `controls` false: the value holds no byte below 14, so no tab and no line
+// end to look for.
+void finish_subject(std::string_view value, std::string& subject, bool controls = true) {
   // Made in place: after the first article the string has its size already.
   subject.resize(kSubjectWidth);
   char* text = subject.data();
   std::size_t size = copy_out(value.substr(0, kSubjectWidth), text);
-  for (char end : {'\n', '\r'}) {
-    if (const void* at = std::memchr(text, end, size))
-      size = static_cast<std::size_t>(static_cast<const char*>(at) - text);
+  if (controls) {
+    for (char end : {'\n', '\r'}) {
+      if (const void* at = std::memchr(text, end, size))
+        size = static_cast<std::size_t>(static_cast<const char*>(at) - text);
+    }
+    tabs_to_blanks(text, size);
   }
-  tabs_to_blanks(text, size);
   std::memset(text + size, ' ', kSubjectWidth - size);
 }
 
 // The sender from the CP437 value of From: the comment form when it gives
-// a name, else the address form; cut or padded to 10.
-void finish_sender(std::string_view fromText, std::string& sender) {
-  fromText = fromText.substr(0, fromText.find('\n'));
+// a name, else the address form; cut or padded to 10. `controls` as for
+// finish_subject.
+void finish_sender(std::string_view fromText, std::string& sender, bool controls = true) {
+  if (controls)
+    fromText = fromText.substr(0, fromText.find('\n'));
   char name[80];
   std::size_t size = 0;
   std::size_t open = fromText.find('(');
   if (open != std::string_view::npos)
-    size = comment_sender(fromText.substr(open + 1), name);
+    size = comment_sender(fromText.substr(open + 1), name, controls);
   if (size == 0)
     size = address_sender(fromText, name);
   if (size < kSenderWidth)
@@ -185,8 +192,9 @@ bool folds_on(std::string_view head, std::size_t end) {
   return head[end + 1] == ' ' || head[end + 1] == '\t';
 }
 
-// A value over several lines, put together in `joined` from its first line.
-[[gnu::noinline]] bool unfold_lines(std::string_view head, std::string_view first, std::size_t end,
+// A value over several lines, put together in `joined` from its first line;
+// `end` becomes the line end of its last line.
+[[gnu::noinline]] bool unfold_lines(std::string_view head, std::string_view first, std::size_t& end,
                                     std::string& joined, std::string_view& value) {
   joined.assign(first);
   std::string_view line;
@@ -201,12 +209,12 @@ bool folds_on(std::string_view head, std::size_t end) {
 
 // unfold_header_value of the text-mode text at `pos` of `head`, the bytes on
 // disk up to and including the empty line: a view into `head` when the value
-// is one line, else put together in `joined`. False when the value could go
-// on past `head`, where only the whole text can tell.
+// is one line, else put together in `joined`; `end` is the line end that
+// closes it. False when the value could go on past `head`, where only the
+// whole text can tell.
 bool unfold_raw(std::string_view head, std::size_t pos, std::string& joined,
-                std::string_view& value) {
+                std::string_view& value, std::size_t& end) {
   std::string_view line;
-  std::size_t end = 0;
   if (!raw_line(head, pos, line, end))
     return false;
   if (folds_on(head, end))
@@ -215,24 +223,39 @@ bool unfold_raw(std::string_view head, std::size_t pos, std::string& joined,
   return true;
 }
 
+// What one look at a value tells.
+struct ValueKind {
+  bool plain = false;    // its own CP437 text: no byte above 127, no "=?"
+  bool controls = true;  // some byte below 14 (a tab, a CR) may be in it
+};
+
 // No byte above 127 and no "=?": the value is its own CP437 text. Eight
-// bytes at a time; only a value with an '=' is searched for "=?".
-bool plain_value(std::string_view value) {
+// bytes at a time; only a value with an '=' is searched for "=?". A plain
+// value is also told apart by whether any byte is below 14.
+ValueKind value_kind(std::string_view value) {
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHigh = 0x8080808080808080ull;
   const char* data = value.data();
   std::size_t size = value.size();
   uint64_t high = 0;
   uint64_t equals = 0;  // a high bit here: some byte was '='
+  uint64_t low = 0;     // a high bit here: some byte below 14, when none is above 127
   auto take = [&](const char* at) {
     uint64_t word;
     std::memcpy(&word, at, sizeof word);
     uint64_t x = word ^ (kOnes * '=');
     high |= word;
     equals |= (x - kOnes) & ~x;
+    low |= (word - kOnes * 14) & ~word;
   };
   if (size >= 8) {
-    for (std::size_t i = 0; i + 8 < size; i += 8) take(data + i);
+    // A byte above 127 ends the look: the value is not plain. (The early
+    // end also keeps the few words of a header value a plain loop.)
+    for (std::size_t i = 0; i + 8 < size; i += 8) {
+      take(data + i);
+      if (high & kHigh)
+        return ValueKind();
+    }
     // The last word overlaps the one before: a byte seen twice changes nothing.
     take(data + size - 8);
   } else {
@@ -240,11 +263,15 @@ bool plain_value(std::string_view value) {
       auto c = static_cast<unsigned char>(data[i]);
       high |= c;
       equals |= c == '=' ? kHigh : 0;
+      low |= c < 14 ? kHigh : 0;
     }
   }
+  ValueKind kind;
   if (high & kHigh)
-    return false;
-  return !(equals & kHigh) || value.find("=?") == std::string_view::npos;
+    return kind;
+  kind.plain = !(equals & kHigh) || value.find("=?") == std::string_view::npos;
+  kind.controls = (low & kHigh) != 0;
+  return kind;
 }
 
 // Apart, so that the usual plain value pays nothing for it.
@@ -258,7 +285,7 @@ bool plain_value(std::string_view value) {
 // plain ASCII value stays as it is.
 std::string_view value_to_cp437(std::string_view value, std::string_view charset,
                                 std::string& converted) {
-  return plain_value(value) ? value : convert_value(value, charset, converted);
+  return value_kind(value).plain ? value : convert_value(value, charset, converted);
 }
 
 // The first `key` in `text`, as text.find(key) gives it: the first
@@ -278,6 +305,47 @@ std::size_t find_key(std::string_view text, const char (&key)[N]) {
     ++at;
   }
   return std::string_view::npos;
+}
+
+// The usual header, straight from the bytes on disk: "Subject:" and "From:"
+// in the first kHeaderTextMax bytes, each value plain ASCII whose lines end
+// there, no NUL or Ctrl-Z before the later value's end. Up to there the
+// text-mode text agrees with the bytes but for the CR of each CR LF, so
+// both keywords are where the text has its first ones, and a plain value
+// means the same whatever the charset: the header's end is not needed.
+// False when the header must be looked at whole.
+bool parse_plain_header(std::string_view bytes, std::string& sender, std::string& subject) {
+  std::string_view area = bytes.substr(0, kHeaderTextMax);
+  std::size_t s = find_key(area, "Subject:");
+  if (s == std::string_view::npos)
+    return false;
+  std::size_t f = find_key(area, "From:");
+  if (f == std::string_view::npos)
+    return false;
+  // One character after the keyword is skipped: a CR LF is one.
+  std::size_t start = s + 8;
+  if (start + 1 >= area.size())
+    return false;
+  start += area[start] == '\r' && area[start + 1] == '\n' ? 2 : 1;
+  static std::string joined;
+  static std::string fromJoined;
+  std::string_view value;
+  std::string_view fromValue;
+  std::size_t subjectEnd = 0;
+  std::size_t fromEnd = 0;
+  if (!unfold_raw(area, start, joined, value, subjectEnd) ||
+      !unfold_raw(area, f + 5, fromJoined, fromValue, fromEnd))
+    return false;
+  ValueKind subjectKind = value_kind(value);
+  ValueKind fromKind = value_kind(fromValue);
+  if (!subjectKind.plain || !fromKind.plain)
+    return false;
+  std::size_t seen = std::max(subjectEnd, fromEnd);
+  if (std::memchr(area.data(), '\0', seen) || std::memchr(area.data(), kCtrlZ, seen))
+    return false;
+  finish_subject(value, subject, subjectKind.controls);
+  finish_sender(fromValue, sender, fromKind.controls);
+  return true;
 }
 
 // The header straight from the bytes on disk: when its empty line lies in the
@@ -323,9 +391,10 @@ bool parse_raw_header(std::string_view bytes, std::string& sender, std::string& 
   static std::string fromJoined;
   static std::string converted;
   std::string_view value;
+  std::size_t end = 0;
   std::string charset;
   if (typeLine != std::string_view::npos) {
-    if (!unfold_raw(head, typeLine + kKey.size(), joined, value))
+    if (!unfold_raw(head, typeLine + kKey.size(), joined, value, end))
       return false;
     charset = charset_parameter(value);
   }
@@ -333,7 +402,8 @@ bool parse_raw_header(std::string_view bytes, std::string& sender, std::string& 
   std::size_t start = s + 8;
   start += head[start] == '\r' && head[start + 1] == '\n' ? 2 : 1;
   std::string_view fromValue;
-  if (!unfold_raw(head, start, joined, value) || !unfold_raw(head, f + 5, fromJoined, fromValue))
+  if (!unfold_raw(head, start, joined, value, end) ||
+      !unfold_raw(head, f + 5, fromJoined, fromValue, end))
     return false;
   finish_subject(value_to_cp437(value, charset, converted), subject);
   finish_sender(value_to_cp437(fromValue, charset, converted), sender);
@@ -382,7 +452,7 @@ void parse_article_header(std::string_view data, std::string& sender, std::strin
 }
 
 void parse_article_bytes(std::string_view bytes, std::string& sender, std::string& subject) {
-  if (parse_raw_header(bytes, sender, subject))
+  if (parse_plain_header(bytes, sender, subject) || parse_raw_header(bytes, sender, subject))
     return;
   std::string text = text_of_bytes(bytes);
   parse_article_header(text, sender, subject);

@@ -120,6 +120,17 @@ TEST(ArticleHeader, BytesOnDiskParseAsTextMode) {
        "From: =?UTF-8?Q?J=C3=B6rg?= <j@h>\r\n\r\n"},
       {"repeated fields", "X-Subject: first\r\nSubject: second\r\nFrom: a@b\r\nFrom: c@d\r\n\r\n"},
       {"longer than the bytes read", "From: a@b\r\nSubject: s\r\n\r\n" + body},
+      {"NUL after both values", std::string("Subject: s\r\nFrom: a@b\r\nX: \0\r\n\r\n", 30)},
+      {"NUL in the later value", std::string("Subject: s\r\nFrom: a\0b (N)\r\n\r\n", 29)},
+      {"Ctrl-Z in the subject", "From: a@b\r\nSubject: s\x1at\r\n\r\n"},
+      {"Ctrl-Z after both values", "Subject: s\r\nFrom: a@b\r\nX: \x1a\r\n\r\n"},
+      {"keywords in the body only", "X: y\r\n\r\nbody Subject: late\r\nFrom: b@c\r\nmore\r\n"},
+      {"tab and lone CR in plain values",
+       "Subject: a\tb\rc\r\r\nFrom: x@y (Ann\tB\r Cee Dee Eff)\r\n\r\n"},
+      {"folded plain values", "Subject: one\r\n\ttwo\r\n three\r\nFrom: a@b\r\n (N M)\r\n\r\n"},
+      {"8-bit byte late in a long value",
+       "From: a@b\r\nSubject: " + std::string(40, 'x') + "\xe9\r\n\r\n"},
+      {"subject keyword at the text's end", std::string(4087, 'x') + "Subject:\r\nFrom: a@b\r\n"},
   };
   tptest::DosHostTree t("header_bytes");
   ASSERT_EQ(t.map("C=" + t.root()), 0);
