@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "frame/header_text.h"
 #include "frame/text_utils.h"
@@ -274,6 +277,49 @@ ValueKind value_kind(std::string_view value) {
   return kind;
 }
 
+// value_kind of a value, sixteen bytes at a time: a value that long ends in
+// a look that overlaps the one before; a shorter one is looked at with what
+// follows it masked off, when it lies in `buffer` and that reaches 16 bytes
+// past its start (a value put together elsewhere is looked at as words).
+ValueKind value_kind_in(std::string_view value, std::string_view buffer) {
+#if defined(__SSE2__)
+  const char* data = value.data();
+  std::size_t size = value.size();
+  if (size < 16) {
+    auto at = reinterpret_cast<std::uintptr_t>(data);
+    auto from = reinterpret_cast<std::uintptr_t>(buffer.data());
+    if (at < from || at - from > buffer.size() || buffer.size() - (at - from) < 16)
+      return value_kind(value);
+  }
+  const __m128i equalsSign = _mm_set1_epi8('=');
+  const __m128i fourteen = _mm_set1_epi8(14);
+  unsigned high = 0;
+  unsigned equals = 0;
+  unsigned low = 0;  // below 14 as signed bytes: bytes above 127 too, but those end it anyway
+  auto take = [&](const char* at, unsigned keep) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    high |= static_cast<unsigned>(_mm_movemask_epi8(v)) & keep;
+    equals |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, equalsSign))) & keep;
+    low |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(fourteen, v))) & keep;
+  };
+  if (size >= 16) {
+    for (std::size_t i = 0; i + 16 < size; i += 16) take(data + i, 0xFFFFu);
+    take(data + size - 16, 0xFFFFu);
+  } else {
+    take(data, (1u << size) - 1);
+  }
+  ValueKind kind;
+  if (high)
+    return kind;
+  kind.plain = !equals || value.find("=?") == std::string_view::npos;
+  kind.controls = low != 0;
+  return kind;
+#else
+  (void)buffer;
+  return value_kind(value);
+#endif
+}
+
 // Apart, so that the usual plain value pays nothing for it.
 [[gnu::noinline]] std::string_view convert_value(std::string_view value, std::string_view charset,
                                                  std::string& converted) {
@@ -336,8 +382,8 @@ bool parse_plain_header(std::string_view bytes, std::string& sender, std::string
   if (!unfold_raw(area, start, joined, value, subjectEnd) ||
       !unfold_raw(area, f + 5, fromJoined, fromValue, fromEnd))
     return false;
-  ValueKind subjectKind = value_kind(value);
-  ValueKind fromKind = value_kind(fromValue);
+  ValueKind subjectKind = value_kind_in(value, bytes);
+  ValueKind fromKind = value_kind_in(fromValue, bytes);
   if (!subjectKind.plain || !fromKind.plain)
     return false;
   std::size_t seen = std::max(subjectEnd, fromEnd);
