@@ -116,7 +116,8 @@ std::size_t address_sender(std::string_view fromText, char* name) {
 // blanks, padded to 57.
 // `controls` false: the value holds no byte below 14, so no tab and no line
 // end to look for.
-void finish_subject(std::string_view value, std::string& subject, bool controls = true) {
+[[gnu::always_inline]] inline void finish_subject(std::string_view value, std::string& subject,
+                                                  bool controls = true) {
   // Made in place: after the first article the string has its size already.
   subject.resize(kSubjectWidth);
   char* text = subject.data();
@@ -215,8 +216,9 @@ bool folds_on(std::string_view head, std::size_t end) {
 // is one line, else put together in `joined`; `end` is the line end that
 // closes it. False when the value could go on past `head`, where only the
 // whole text can tell.
-bool unfold_raw(std::string_view head, std::size_t pos, std::string& joined,
-                std::string_view& value, std::size_t& end) {
+[[gnu::always_inline]] inline bool unfold_raw(std::string_view head, std::size_t pos,
+                                              std::string& joined, std::string_view& value,
+                                              std::size_t& end) {
   std::string_view line;
   if (!raw_line(head, pos, line, end))
     return false;
