@@ -65,14 +65,15 @@ ArticleLine* ArticleList::lines() {
 
 int ArticleList::read_header(int32_t number) {
   dos::File file;
-  // Expired since the scan, or unreadable: the caller leaves it out.
-  if (file.open(std::to_string(number), "rb") != 0)
-    return -1;
-  sizeText = size_text(file.open_length());
   // The bytes as they are on disk, in one read into the file's buffer; the
   // parse gives them the meaning of text mode.
   static_assert(kHeaderBytesMax <= dos::File::kReadBuffer);
-  parse_article_bytes(file.read_in_place(kHeaderBytesMax), sender, subject);
+  std::string_view bytes;
+  // Expired since the scan, or unreadable: the caller leaves it out.
+  if (file.open_start(std::to_string(number), kHeaderBytesMax, bytes) != 0)
+    return -1;
+  sizeText = size_text(file.open_length());
+  parse_article_bytes(bytes, sender, subject);
   return 0;
 }
 

@@ -150,11 +150,38 @@ int File::open(const std::string& dosPath, const char* mode) {
   OpenMode m;
   if (!parse_mode(mode, m))
     return -1;
+  return open_host_file(dosPath, m.flags, m.text);
+}
+
+int File::open_start(const std::string& dosPath, long n, std::string_view& bytes) {
+  bytes = {};
+  close();
+  if (open_host_file(dosPath, O_RDONLY | O_CLOEXEC, false) != 0)
+    return -1;
+  // What read_in_place would give, without its steps: the buffer is empty.
+  if (!buf_)
+    buf_.reset(spareBuffer ? std::exchange(spareBuffer, nullptr) : new char[kBufferSize]);
+  n = std::clamp(n, 0L, kBufferSize);
+  ssize_t got;
+  do {
+    got = ::read(fd_, buf_.get(), static_cast<std::size_t>(n));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    error_ = true;
+    got = 0;
+  }
+  pos_ = len_ = static_cast<long>(got);
+  lastShort_ = eof_ = got < n;
+  bytes = std::string_view(buf_.get(), static_cast<std::size_t>(got));
+  return 0;
+}
+
+int File::open_host_file(const std::string& dosPath, int flags, bool text) {
   if (fault::take_open_fault(dosPath))
     return -1;
   // Non-blocking so that a FIFO cannot hang the open; only regular files and
   // devices (the null device) are taken.
-  int fd = open_host(dosPath, m.flags | O_NONBLOCK);
+  int fd = open_host(dosPath, flags | O_NONBLOCK);
   if (fd < 0)
     return -1;
   struct stat st;
@@ -169,7 +196,7 @@ int File::open(const std::string& dosPath, const char* mode) {
   pos_ = len_ = 0;
   lastShort_ = false;
   openLength_ = static_cast<long>(st.st_size);
-  text_ = m.text;
+  text_ = text;
   eof_ = error_ = sawCtrlZ_ = false;
   return 0;
 }

@@ -25,6 +25,9 @@ class File {
   // "b" (binary) and "x" (exclusive create: fails when the name exists, never
   // follows a link). 0 on success, -1 on failure.
   int open(const std::string& dosPath, const char* mode);
+  // open(dosPath, "rb") and read_in_place(n) in one: `bytes` is the start
+  // of the file, left in its own buffer. 0, or -1 when it cannot be opened.
+  int open_start(const std::string& dosPath, long n, std::string_view& bytes);
   bool is_open() const { return fd_ >= 0; }
   // 0, or -1 when a buffered write could not be completed.
   int close();
@@ -83,6 +86,8 @@ class File {
   bool error() const { return error_; }
 
  private:
+  // The opening steps after the mode: fault, host file, type, state.
+  int open_host_file(const std::string& dosPath, int flags, bool text);
   long fill();
   int next_char();
   long read_text(char* out, long n);

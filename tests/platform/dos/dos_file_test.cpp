@@ -13,6 +13,7 @@
 #include "platform/dos/dir_search.h"
 #include "platform/dos/fault_injection.h"
 #include "support/dos_host_tree.h"
+#include "support/fault_guard.h"
 
 namespace {
 
@@ -182,6 +183,38 @@ TEST_F(DosFileTest, ReadInPlaceGivesTheBytesOnDisk) {
   EXPECT_TRUE(f.read_in_place(100).empty());
   f.close();
   EXPECT_TRUE(f.read_in_place(100).empty());
+}
+
+TEST_F(DosFileTest, OpenStartGivesWhatOpenAndReadInPlaceGive) {
+  std::string disk;
+  for (int i = 0; disk.size() < 9000; ++i) disk += "line " + std::to_string(i) + "\r\n\x1a";
+  t.file("User/Raw", disk);
+  t.file("User/short", "Subject: s\r\n");
+  t.dir("User/sub");
+  tptest::FaultGuard faults;
+  dos::File f;
+  std::string_view bytes;
+  // Any case, the bytes as on disk, the rest still to read after them.
+  ASSERT_EQ(f.open_start("raw", 8192, bytes), 0);
+  EXPECT_EQ(bytes, std::string_view(disk).substr(0, 8192));
+  EXPECT_EQ(f.open_length(), static_cast<long>(disk.size()));
+  EXPECT_EQ(f.tell(), 8192);
+  EXPECT_FALSE(f.eof());
+  EXPECT_EQ(f.read_in_place(5000), std::string_view(disk).substr(8192));
+  ASSERT_EQ(f.open_start("SHORT", 8192, bytes), 0);
+  EXPECT_EQ(bytes, "Subject: s\r\n");
+  EXPECT_TRUE(f.eof());
+  // Missing, not a file, an injected fault: not open, nothing read.
+  for (const char* name : {"gone", "sub", "raw"}) {
+    if (std::string_view(name) == "raw")
+      dos::fault::fail_opens(1, "RAW");
+    bytes = "stale";
+    EXPECT_EQ(f.open_start(name, 8192, bytes), -1) << name;
+    EXPECT_TRUE(bytes.empty()) << name;
+    EXPECT_FALSE(f.is_open()) << name;
+  }
+  EXPECT_EQ(f.open_start("raw", 100, bytes), 0);
+  EXPECT_EQ(bytes, std::string_view(disk).substr(0, 100));
 }
 
 TEST_F(DosFileTest, GetsSplitsLongLinesAndKeepsTrailingCr) {
