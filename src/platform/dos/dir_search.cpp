@@ -171,7 +171,7 @@ int find_files(const std::string& pattern, std::vector<std::string>& names) {
   return scan_files(pattern, [&names](std::string_view name) { names.emplace_back(name); });
 }
 
-int scan_files(const std::string& pattern, const std::function<void(std::string_view)>& visit,
+int scan_files(const std::string& pattern, ScanVisit visit, void* context,
                std::span<char> scratch) {
   std::size_t cut = pattern.find_last_of("\\/");
   std::string dirPart;
@@ -208,7 +208,7 @@ int scan_files(const std::string& pattern, const std::function<void(std::string_
         if (!dir.is_regular(e->d_name))
           continue;
       }
-      visit(name);
+      visit(context, name);
     }
   }
   return 0;

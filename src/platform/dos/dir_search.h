@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace dos {
@@ -29,7 +29,19 @@ int find_files(const std::string& pattern, std::vector<std::string>& names);
 // into a buffer of the search's own: a caller about to fill a large buffer
 // anyway lends it, so that the listing touches no memory of its own.
 constexpr std::size_t kScanScratchMin = 4096;
-int scan_files(const std::string& pattern, const std::function<void(std::string_view)>& visit,
+// The visitor as a plain function and its context: a large directory pays
+// no std::function call per name.
+using ScanVisit = void (*)(void* context, std::string_view name);
+int scan_files(const std::string& pattern, ScanVisit visit, void* context,
                std::span<char> scratch = {});
+// Any callable taking the name.
+template <class Visit>
+int scan_files(const std::string& pattern, Visit&& visit, std::span<char> scratch = {}) {
+  using Callable = std::remove_reference_t<Visit>;
+  return scan_files(
+      pattern,
+      [](void* context, std::string_view name) { (*static_cast<Callable*>(context))(name); },
+      const_cast<void*>(static_cast<const void*>(&visit)), scratch);
+}
 
 }  // namespace dos
