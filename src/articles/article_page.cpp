@@ -23,14 +23,16 @@ constexpr int kLineMemory = 180;  // free bytes each line needs for the menu
 // The article number a directory entry names, or 0 when the name is not one:
 // only digits, no leading zero, at most the line's 8 digits. Anything else
 // would make article_file_name name another file than the one found.
-int32_t number_of_name(std::string_view name) {
-  if (name.empty() || name.size() > ArticleLine::kNumberDigits || name[0] == '0')
+// The name as the directory entry holds it, NUL-terminated.
+int32_t number_of_name(const char* name) {
+  if (name[0] == '0')
     return 0;
   int32_t n = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9')
+  for (int i = 0; name[i] != '\0'; ++i) {
+    auto digit = static_cast<unsigned>(static_cast<unsigned char>(name[i])) - '0';
+    if (digit > 9 || i == ArticleLine::kNumberDigits)
       return 0;
-    n = n * 10 + (c - '0');
+    n = n * 10 + static_cast<int32_t>(digit);
   }
   return n;
 }
@@ -129,8 +131,11 @@ int ArticleList::build() {
   // have matched, and number_of_name takes nothing else. The listing goes
   // through the page's lines, which are filled from the start only
   // afterwards.
-  dos::scan_files("*", [&lowest](std::string_view name) { lowest.offer(number_of_name(name)); },
-                  {page_.data(), page_.size()});
+  dos::scan_files("*",
+                  [](void* to, const char* name) {
+                    static_cast<LowestNumbers*>(to)->offer(number_of_name(name));
+                  },
+                  &lowest, {page_.data(), page_.size()});
   foundCount = static_cast<int16_t>(lowest.count());
 
   int perPage = per_page(capacity_);

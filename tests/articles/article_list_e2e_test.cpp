@@ -98,8 +98,10 @@ TEST(ArticleListRun, OnlyArticleFilesInNumberOrder) {
   site.groups[0].highNum = 12;
   for (int n : {12, 3, 7})
     site.add_article("alt/test", n, tptest::crlf(article(n, "Article " + std::to_string(n))));
-  // Not article files: no number, an extension, a leading zero, a directory.
+  // Not article files: no number, an extension, a leading zero, nine digits,
+  // a directory.
   site.add_article("alt/test", 0, "x");
+  tptest::write_file(site.host("news/alt/test/123456789"), "Subject: nine\n");
   tptest::write_file(site.host("news/alt/test/README"), "Subject: readme\n");
   tptest::write_file(site.host("news/alt/test/12.TXT"), "Subject: text\n");
   tptest::write_file(site.host("news/alt/test/007"), "Subject: zero\n");

@@ -69,6 +69,7 @@ class FilePattern {
         anyBase_(p_.base == "*"),
         anyExt_(p_.ext == "*") {}
 
+  bool matches_all() const { return all_; }
   bool matches(std::string_view name) const {
     if (all_)
       return true;
@@ -195,10 +196,10 @@ int scan_files(const std::string& pattern, ScanVisit visit, void* context,
     for (long at = 0; at < got;) {
       const auto* e = reinterpret_cast<const struct dirent64*>(room.data() + at);
       at += e->d_reclen;
-      std::string_view name = e->d_name;
-      if (name.empty() || name[0] == '.')
+      const char* name = e->d_name;
+      if (name[0] == '\0' || name[0] == '.')
         continue;
-      if (!match.matches(name))
+      if (!match.matches_all() && !match.matches(name))
         continue;
       // The entry type saves a stat per file in large group directories;
       // links and file systems that give no type are looked up.

@@ -29,9 +29,10 @@ int find_files(const std::string& pattern, std::vector<std::string>& names);
 // into a buffer of the search's own: a caller about to fill a large buffer
 // anyway lends it, so that the listing touches no memory of its own.
 constexpr std::size_t kScanScratchMin = 4096;
-// The visitor as a plain function and its context: a large directory pays
-// no std::function call per name.
-using ScanVisit = void (*)(void* context, std::string_view name);
+// The visitor as a plain function and its context, the name as the entry
+// holds it (NUL-terminated): a large directory pays no std::function call
+// and no length count per name.
+using ScanVisit = void (*)(void* context, const char* name);
 int scan_files(const std::string& pattern, ScanVisit visit, void* context,
                std::span<char> scratch = {});
 // Any callable taking the name.
@@ -40,7 +41,9 @@ int scan_files(const std::string& pattern, Visit&& visit, std::span<char> scratc
   using Callable = std::remove_reference_t<Visit>;
   return scan_files(
       pattern,
-      [](void* context, std::string_view name) { (*static_cast<Callable*>(context))(name); },
+      [](void* context, const char* name) {
+        (*static_cast<Callable*>(context))(std::string_view(name));
+      },
       const_cast<void*>(static_cast<const void*>(&visit)), scratch);
 }
 
