@@ -61,7 +61,9 @@ std::string command_interpreter() {
 void end_after_hangup(int signal) {
   article_list().save_marks_if_open();
   Reader& r = reader();
-  dos::select_drive(r.startDrive);
+  // Already on the start drive, the change of directory alone puts us back.
+  if (dos::current_drive() != r.startDrive)
+    dos::select_drive(r.startDrive);
   dos::change_dir(r.startDir);
   exit_reader(128 + signal);
 }
@@ -159,7 +161,9 @@ void reader_main(int argc, char** argv) {
   if (run_main_loop(reader_screens()) != 0)
     exit_reader(-2);
 
-  dos::select_drive(r.startDrive);
+  // Already on the start drive, the change of directory alone puts us back.
+  if (dos::current_drive() != r.startDrive)
+    dos::select_drive(r.startDrive);
   dos::change_dir(r.startDir);
   std::fputs("\n", stdout);
   exit_reader(0);
