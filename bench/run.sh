@@ -10,11 +10,11 @@
 # medians, the median of the rounds' ratios and the reader's peak RSS. Installs
 # what it needs when missing (hyperfine, python3, /usr/bin/time, a static C
 # library; tools/ensure_deps.sh). Usage: bench/run.sh [RUNS]
-# (a side, default 40, in BENCH_ROUNDS rounds, default 8)
+# (a side, default 80, in BENCH_ROUNDS rounds, default 8)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-runs=${1:-40}
+runs=${1:-80}
 rounds=${BENCH_ROUNDS:-8}
 jobs=${BENCH_JOBS:-6}
 out="$top/build/bench"
