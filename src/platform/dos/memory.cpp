@@ -37,36 +37,6 @@ constexpr std::size_t kMapFrom = SIZE_MAX;
 constexpr std::size_t kMapFrom = 16384;
 #endif
 
-// The mapped buffers are cut, in whole pages, from one reservation made at
-// the first: the few large buffers of a run cost one mapping instead of one
-// each. A buffer given back is unmapped and its pages are not cut again;
-// what does not fit any more is mapped on its own.
-constexpr std::size_t kReserve = std::size_t{1} << 20;
-char* reserveBase = nullptr;
-std::size_t reserveUsed = 0;
-bool reserveTried = false;
-
-void* map_pages(std::size_t bytes) {
-  auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  if (page == 0 || page > kReserve)
-    page = 4096;
-  std::size_t need = (bytes + page - 1) / page * page;
-  if (!reserveTried) {
-    reserveTried = true;
-    void* p = ::mmap(nullptr, kReserve, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p != MAP_FAILED)
-      reserveBase = static_cast<char*>(p);
-  }
-  if (reserveBase && need >= bytes && need <= kReserve - reserveUsed) {
-    char* at = reserveBase + reserveUsed;
-    reserveUsed += need;
-    return at;
-  }
-  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return p == MAP_FAILED ? nullptr : p;
-}
-
 // The number after "MemAvailable:" at the start of a whole line of text,
 // -1 when no whole line has it yet.
 long available_in(const char* text) {
@@ -144,8 +114,8 @@ bool TrackedBuffer::allocate(std::size_t bytes) {
   if (bytes > static_cast<std::size_t>(LONG_MAX) || static_cast<long>(bytes) > free_memory())
     return false;
   if (bytes >= kMapFrom) {
-    void* p = map_pages(bytes);
-    if (!p)
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
       return false;
     data_ = static_cast<char*>(p);
     mapped_ = true;
