@@ -55,14 +55,23 @@ std::string command_interpreter() {
   return value;
 }
 
+// The start drive and directory back. Already on the start drive, the
+// change of directory alone puts us back; already in the start directory,
+// the host is there too.
+void return_to_start(const Reader& r) {
+  if (dos::current_drive() != r.startDrive)
+    dos::select_drive(r.startDrive);
+  if (dos::current_drive() != r.startDrive || dos::current_dir() != r.startDir)
+    dos::change_dir(r.startDir);
+}
+
 // A hang-up or termination ends the run as Q does in the screen that is open,
 // without questions: the open article list saves its marks, the start
 // directory comes back, and the status tells the signal.
 void end_after_hangup(int signal) {
   article_list().save_marks_if_open();
   Reader& r = reader();
-  dos::select_drive(r.startDrive);
-  dos::change_dir(r.startDir);
+  return_to_start(r);
   exit_reader(128 + signal);
 }
 
@@ -159,8 +168,7 @@ void reader_main(int argc, char** argv) {
   if (run_main_loop(reader_screens()) != 0)
     exit_reader(-2);
 
-  dos::select_drive(r.startDrive);
-  dos::change_dir(r.startDir);
+  return_to_start(r);
   std::fputs("\n", stdout);
   exit_reader(0);
 }

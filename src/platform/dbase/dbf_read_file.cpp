@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/dbase/chunk_pool.h"
+#include "platform/dos/process.h"
 
 namespace dbase {
 namespace {
@@ -40,7 +41,8 @@ int ReadFile::open(const std::string& hostPath) {
 }
 
 void ReadFile::close() {
-  if (fd_ >= 0)
+  // Read only: at the end of the process the descriptor goes with it.
+  if (fd_ >= 0 && !proc::ending())
     ::close(fd_);
   if (id_ != 0)
     chunk_pool().drop(id_);

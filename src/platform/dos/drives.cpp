@@ -2,7 +2,6 @@
 // and the resolution of DOS paths onto host paths.
 #include "platform/dos/drives.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos/ascii_case.h"
+#include "platform/dos/dir_listing.h"
 #include "platform/dos/split_text.h"
 
 namespace dos {
@@ -121,9 +121,10 @@ std::string canonical_root(const std::string& path, const std::string& here) {
 
 // The host spelling of `name` in `dir`: the exact name when it exists, else
 // the first entry equal to it ignoring case, else the name as given.
-// `exactMissing`: the exact name is known not to exist.
+// `exactMissing`: the exact name is known not to exist. `listing`: `dir`
+// already open, else opened here.
 std::string match_component(const std::string& dir, const std::string& name, bool& found,
-                            bool exactMissing = false) {
+                            bool exactMissing = false, DirListing* listing = nullptr) {
   std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
   struct stat st;
   if (!exactMissing && ::lstat(exact.c_str(), &st) == 0) {
@@ -131,12 +132,15 @@ std::string match_component(const std::string& dir, const std::string& name, boo
     return name;
   }
   found = false;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d)
-    return name;
+  DirListing own;
+  if (!listing || !listing->is_open()) {
+    if (!own.open(dir))
+      return name;
+    listing = &own;
+  }
   std::string hit = name;
-  while (struct dirent* e = ::readdir(d)) {
-    std::string entry = e->d_name;
+  std::string_view entry;
+  while (listing->next(entry)) {
     if (entry == "." || entry == "..")
       continue;
     if (equal_nocase(entry, name)) {
@@ -145,7 +149,7 @@ std::string match_component(const std::string& dir, const std::string& name, boo
       break;
     }
   }
-  ::closedir(d);
+  listing->close();
   return hit;
 }
 
@@ -193,7 +197,10 @@ std::vector<std::string> match_parts(const std::string& root, std::vector<std::s
   std::size_t from = 0;
   std::vector<std::string> parent(parts.begin(), parts.end() - 1);
   dir = join_host(root, parent);
-  if (!parent.empty() && ::lstat(dir.c_str(), &st) == 0)
+  // The parent opened as a directory is known to exist and is ready to be
+  // listed for the last component.
+  DirListing listing;
+  if (!parent.empty() && (listing.open(dir) || ::lstat(dir.c_str(), &st) == 0))
     from = parent.size();
   else
     dir = root;
@@ -204,7 +211,8 @@ std::vector<std::string> match_parts(const std::string& root, std::vector<std::s
     bool found = false;
     if (allFound) {
       std::string given = parts[i];
-      parts[i] = match_component(dir, given, found, asSpelled && i + 1 == parts.size());
+      parts[i] = match_component(dir, given, found, asSpelled && i + 1 == parts.size(),
+                                 i == from ? &listing : nullptr);
       asSpelled = asSpelled && parts[i] == given;
     }
     if (!found)

@@ -1,16 +1,18 @@
 // Free memory as the reader sees it and the buffers counted against it.
 #include "platform/dos/memory.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "platform/dos/process.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TIDEPOOL_ASAN 1
@@ -35,20 +37,48 @@ constexpr std::size_t kMapFrom = SIZE_MAX;
 constexpr std::size_t kMapFrom = 16384;
 #endif
 
-long host_available() {
-  if (std::FILE* f = std::fopen("/proc/meminfo", "re")) {
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, f)) {
-      if (std::strncmp(line, "MemAvailable:", 13) == 0) {
-        kb = std::strtol(line + 13, nullptr, 10);
-        break;
-      }
-    }
-    std::fclose(f);
-    if (kb >= 0)
-      return kb > LONG_MAX / 1024 ? LONG_MAX : kb * 1024;
+// The number after "MemAvailable:" at the start of a whole line of text,
+// -1 when no whole line has it yet.
+long available_in(const char* text) {
+  constexpr char kKey[] = "MemAvailable:";
+  for (const char* line = text; *line;) {
+    const char* end = std::strchr(line, '\n');
+    if (!end)
+      break;
+    if (std::strncmp(line, kKey, sizeof kKey - 1) == 0)
+      return std::strtol(line + sizeof kKey - 1, nullptr, 10);
+    line = end + 1;
   }
+  return -1;
+}
+
+// MemAvailable from /proc/meminfo in kB, -1 when it is not there. Read
+// straight into a buffer of our own, and only until its line has come.
+long meminfo_available() {
+  int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return -1;
+  char text[4096];
+  std::size_t have = 0;
+  long kb = -1;
+  while (kb < 0 && have < sizeof text - 1) {
+    ssize_t got = ::read(fd, text + have, sizeof text - 1 - have);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      break;
+    have += static_cast<std::size_t>(got);
+    text[have] = '\0';
+    kb = available_in(text);
+  }
+  ::close(fd);
+  return kb;
+}
+
+long host_available() {
+  long kb = meminfo_available();
+  if (kb >= 0)
+    return kb > LONG_MAX / 1024 ? LONG_MAX : kb * 1024;
   long pages = ::sysconf(_SC_AVPHYS_PAGES);
   long size = ::sysconf(_SC_PAGESIZE);
   if (pages <= 0 || size <= 0)
@@ -102,10 +132,10 @@ bool TrackedBuffer::allocate(std::size_t bytes) {
 void TrackedBuffer::release() {
   if (!data_)
     return;
-  if (mapped_)
-    ::munmap(data_, size_);
-  else
+  if (!mapped_)
     std::free(data_);
+  else if (!proc::ending())  // at the end the mapping goes with the process
+    ::munmap(data_, size_);
   mapped_ = false;
   heldBytes -= static_cast<long>(size_);
   data_ = nullptr;

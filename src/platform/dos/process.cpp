@@ -9,7 +9,7 @@ namespace {
 constexpr int kMaxHooks = 16;
 ExitHook hooks[kMaxHooks];
 int hookCount = 0;
-bool ending = false;
+bool endingNow = false;
 }  // namespace
 
 void add_exit_hook(ExitHook hook) {
@@ -17,9 +17,13 @@ void add_exit_hook(ExitHook hook) {
     hooks[hookCount++] = hook;
 }
 
+bool ending() {
+  return endingNow;
+}
+
 void end_process(int status) {
-  if (!ending) {
-    ending = true;
+  if (!endingNow) {
+    endingNow = true;
     for (int i = hookCount - 1; i >= 0; --i) hooks[i](status);
   }
   std::fflush(nullptr);

@@ -9,6 +9,10 @@ using ExitHook = void (*)(int status);
 // Hooks run in reverse order of registration, once, before the process ends.
 void add_exit_hook(ExitHook hook);
 
+// True once end_process has begun: what is still held goes with the
+// process, so releasing it need not go through the system.
+bool ending();
+
 // Ends the process with `status` (DOS style: -1 arrives as 255, -2 as 254).
 [[noreturn]] void end_process(int status);
 
