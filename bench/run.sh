@@ -18,7 +18,10 @@ runs=${1:-80}
 rounds=${BENCH_ROUNDS:-8}
 jobs=${BENCH_JOBS:-6}
 out="$top/build/bench"
-tools/ensure_deps.sh build bench
+# A tree of another time, with this folder copied in, may not have it.
+if [ -x tools/ensure_deps.sh ]; then
+  tools/ensure_deps.sh build bench
+fi
 cmake -S . -B "$out" -DTIDEPOOL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$out" -j"$jobs" >/dev/null
 g++ -O2 -static -std=c++20 -o "$out/baseline" bench/baseline.cpp
