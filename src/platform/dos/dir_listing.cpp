@@ -1,12 +1,10 @@
-// Directory names by getdents64 into the listing's own buffer.
+// Directory entries by getdents64 into the listing's buffer.
 #include "platform/dos/dir_listing.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -22,45 +20,59 @@ bool DirListing::open(const std::string& path) {
   return fd_ >= 0;
 }
 
+void DirListing::lend(std::span<char> buffer) {
+  constexpr std::size_t kAlign = alignof(struct dirent64);
+  std::size_t skip = (kAlign - reinterpret_cast<std::uintptr_t>(buffer.data()) % kAlign) % kAlign;
+  if (buffer.size() < kLendMin + skip)
+    return;
+  own_.reset();
+  data_ = buffer.data() + skip;
+  size_ = buffer.size() - skip;
+}
+
 void DirListing::close() {
   if (fd_ >= 0)
     ::close(fd_);
   fd_ = -1;
   at_ = have_ = 0;
-  buffer_.reset();
+  own_.reset();
+  data_ = nullptr;
+  size_ = 0;
+}
+
+const struct dirent64* DirListing::end() {
+  at_ = have_ = 0;
+  ::close(fd_);
+  fd_ = -1;
+  return nullptr;
+}
+
+const struct dirent64* DirListing::fill_next() {
+  while (fd_ >= 0) {
+    if (!data_) {
+      own_ = std::make_unique_for_overwrite<char[]>(kBuffer);
+      data_ = own_.get();
+      size_ = kBuffer;
+    }
+    ssize_t got = ::getdents64(fd_, data_, size_);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return end();
+    at_ = 0;
+    have_ = static_cast<std::size_t>(got);
+    if (const struct dirent64* e = next_entry())
+      return e;
+  }
+  return nullptr;
 }
 
 bool DirListing::next(std::string_view& name) {
-  constexpr std::size_t kNameAt = offsetof(struct dirent64, d_name);
-  while (fd_ >= 0) {
-    if (at_ >= have_) {
-      if (!buffer_)
-        buffer_.reset(new char[kBuffer]);
-      ssize_t got = ::getdents64(fd_, buffer_.get(), kBuffer);
-      if (got < 0 && errno == EINTR)
-        continue;
-      if (got <= 0)
-        return false;
-      at_ = 0;
-      have_ = static_cast<std::size_t>(got);
-    }
-    const char* entry = buffer_.get() + at_;
-    uint64_t ino = 0;
-    unsigned short length = 0;
-    std::memcpy(&ino, entry + offsetof(struct dirent64, d_ino), sizeof ino);
-    std::memcpy(&length, entry + offsetof(struct dirent64, d_reclen), sizeof length);
-    if (length <= kNameAt || length > have_ - at_) {
-      close();  // a record that does not fit: no more names
-      return false;
-    }
-    at_ += length;
-    // Entries of deleted files, passed over as the C library does.
-    if (ino == 0)
-      continue;
-    name = std::string_view(entry + kNameAt, ::strnlen(entry + kNameAt, length - kNameAt));
-    return true;
-  }
-  return false;
+  const struct dirent64* e = next_entry();
+  if (!e)
+    return false;
+  name = std::string_view(e->d_name);
+  return true;
 }
 
 }  // namespace dos

@@ -2,15 +2,10 @@
 #include "platform/dos/dir_search.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <memory>
 
 #include "platform/dos/ascii_case.h"
+#include "platform/dos/dir_listing.h"
 #include "platform/dos/drives.h"
 
 namespace dos {
@@ -88,78 +83,22 @@ class FilePattern {
   bool anyExt_;
 };
 
-// A directory opened for reading its entries; closed with the handle.
-class DirHandle {
- public:
-  DirHandle() = default;
-  ~DirHandle() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  DirHandle(const DirHandle&) = delete;
-  DirHandle& operator=(const DirHandle&) = delete;
+// The directory of a search: the path as spelled first, since when it opens
+// resolution would have named the same directory. 0, or -1 when there is
+// none.
+int open_search_dir(DirListing& dir, const std::string& dosPath) {
+  std::string host;
+  if (exact_host_path(dosPath, host) && dir.open(host))
+    return 0;
+  host = resolve(dosPath);
+  return !host.empty() && dir.open(host) ? 0 : -1;
+}
 
-  // The path as spelled first: when it opens, resolution would have named
-  // the same directory. 0, or -1 when there is none.
-  int open(const std::string& dosPath) {
-    std::string host;
-    if (exact_host_path(dosPath, host))
-      fd_ = open_dir(host);
-    if (fd_ < 0) {
-      host = resolve(dosPath);
-      if (host.empty())
-        return -1;
-      fd_ = open_dir(host);
-    }
-    return fd_ >= 0 ? 0 : -1;
-  }
-  // The next entries into `buffer`: their bytes, 0 at the end, -1 on error.
-  long read(char* buffer, std::size_t size) {
-    ssize_t got;
-    do {
-      got = ::getdents64(fd_, buffer, size);
-    } while (got < 0 && errno == EINTR);
-    return static_cast<long>(got);
-  }
-  // What a link or an entry without a type names is a regular file.
-  bool is_regular(const char* name) const {
-    struct stat st;
-    return ::fstatat(fd_, name, &st, 0) == 0 && S_ISREG(st.st_mode);
-  }
-
- private:
-  static int open_dir(const std::string& host) {
-    return ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  int fd_ = -1;
-};
-
-// Room for directory entries: the caller's, aligned for them, when it is
-// large enough, else a buffer of its own.
-class EntryBuffer {
- public:
-  explicit EntryBuffer(std::span<char> lent) {
-    std::size_t skip = (alignof(struct dirent64) -
-                        reinterpret_cast<std::uintptr_t>(lent.data()) % alignof(struct dirent64)) %
-                       alignof(struct dirent64);
-    if (lent.size() >= kScanScratchMin + skip) {
-      data_ = lent.data() + skip;
-      size_ = lent.size() - skip;
-    } else {
-      own_ = std::make_unique_for_overwrite<char[]>(kOwnSize);
-      data_ = own_.get();
-      size_ = kOwnSize;
-    }
-  }
-  char* data() { return data_; }
-  std::size_t size() const { return size_; }
-
- private:
-  static constexpr std::size_t kOwnSize = 32768;
-  std::unique_ptr<char[]> own_;
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-};
+// What a link or an entry without a type names is a regular file.
+bool is_regular(const DirListing& dir, const char* name) {
+  struct stat st;
+  return ::fstatat(dir.fd(), name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
 
 }  // namespace
 
@@ -184,33 +123,26 @@ int scan_files(const std::string& pattern, ScanVisit visit, void* context,
     dirPart = pattern.substr(0, 2);
     filePart = filePart.substr(2);
   }
-  DirHandle dir;
-  if (dir.open(dirPart) != 0)
+  DirListing dir;
+  if (open_search_dir(dir, dirPart) != 0)
     return -1;
-  EntryBuffer room(scratch);
+  dir.lend(scratch);
   const FilePattern match(filePart);
-  while (true) {
-    long got = dir.read(room.data(), room.size());
-    if (got <= 0)
-      break;
-    for (long at = 0; at < got;) {
-      const auto* e = reinterpret_cast<const struct dirent64*>(room.data() + at);
-      at += e->d_reclen;
-      const char* name = e->d_name;
-      if (name[0] == '\0' || name[0] == '.')
+  while (const struct dirent64* e = dir.next_entry()) {
+    const char* name = e->d_name;
+    if (name[0] == '\0' || name[0] == '.')
+      continue;
+    if (!match.matches_all() && !match.matches(name))
+      continue;
+    // The entry type saves a stat per file in large group directories;
+    // links and file systems that give no type are looked up.
+    if (e->d_type != DT_REG) {
+      if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
         continue;
-      if (!match.matches_all() && !match.matches(name))
+      if (!is_regular(dir, name))
         continue;
-      // The entry type saves a stat per file in large group directories;
-      // links and file systems that give no type are looked up.
-      if (e->d_type != DT_REG) {
-        if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
-          continue;
-        if (!dir.is_regular(e->d_name))
-          continue;
-      }
-      visit(context, name);
     }
+    visit(context, name);
   }
   return 0;
 }

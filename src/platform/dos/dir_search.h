@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/dos/dir_listing.h"
+
 namespace dos {
 
 // Matches a file name against a DOS pattern without regard to case: "*." is
@@ -28,7 +30,7 @@ int find_files(const std::string& pattern, std::vector<std::string>& names);
 // `scratch` when it has room for some (at least kScanScratchMin bytes), else
 // into a buffer of the search's own: a caller about to fill a large buffer
 // anyway lends it, so that the listing touches no memory of its own.
-constexpr std::size_t kScanScratchMin = 4096;
+constexpr std::size_t kScanScratchMin = DirListing::kLendMin;
 // The visitor as a plain function and its context, the name as the entry
 // holds it (NUL-terminated): a large directory pays no std::function call
 // and no length count per name.
