@@ -11,6 +11,7 @@
 #include "frame/header_text.h"
 #include "frame/text_utils.h"
 #include "platform/dos/ascii_case.h"
+#include "platform/dos/word_bytes.h"
 
 namespace {
 
@@ -238,20 +239,18 @@ struct ValueKind {
 // bytes at a time; only a value with an '=' is searched for "=?". A plain
 // value is also told apart by whether any byte is below 14.
 ValueKind value_kind(std::string_view value) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  using word_bytes::kHigh;
+  using word_bytes::kOnes;
   const char* data = value.data();
   std::size_t size = value.size();
   uint64_t high = 0;
   uint64_t equals = 0;  // a high bit here: some byte was '='
   uint64_t low = 0;     // a high bit here: some byte below 14, when none is above 127
   auto take = [&](const char* at) {
-    uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    uint64_t x = word ^ (kOnes * '=');
+    uint64_t word = word_bytes::load(at);
     high |= word;
-    equals |= (x - kOnes) & ~x;
-    low |= (word - kOnes * 14) & ~word;
+    equals |= word_bytes::below(word ^ (kOnes * '='), 1);
+    low |= word_bytes::below(word, 14);
   };
   if (size >= 8) {
     // A byte above 127 ends the look: the value is not plain. (The early

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "groups/word_bytes.h"
 #include "platform/dos/ascii_case.h"
+#include "platform/dos/word_bytes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "groups/word_bytes.h"
 #include "platform/dos/ascii_case.h"
+#include "platform/dos/word_bytes.h"
 
 // Below zero, zero or above zero, as dos::compare_nocase, eight bytes a step.
 int folded_compare(std::string_view a, std::string_view b);

@@ -15,8 +15,8 @@
 #include "groups/insert_screen.h"
 #include "groups/join_entries.h"
 #include "groups/join_file.h"
-#include "groups/word_bytes.h"
 #include "platform/dos/ascii_case.h"
+#include "platform/dos/word_bytes.h"
 #include "platform/kit/screen.h"
 
 namespace {

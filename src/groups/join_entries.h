@@ -7,8 +7,8 @@
 
 #include "groups/join_line_reader.h"
 #include "groups/join_mark.h"
-#include "groups/word_bytes.h"
 #include "platform/dos/dos_file.h"
+#include "platform/dos/word_bytes.h"
 
 class JoinEntries {
  public:

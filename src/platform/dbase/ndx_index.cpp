@@ -2,9 +2,11 @@
 #include "platform/dbase/ndx_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/dbase/dbf_bytes.h"
+#include "platform/dos/word_bytes.h"
 
 namespace dbase {
 namespace {
@@ -13,15 +15,17 @@ constexpr int kEntriesStart = 4;
 // A match walk that has placed every key stops.
 constexpr int kAllPlaced = 2;
 
-// Two words in memcmp's order.
+// Two words in memcmp's order: compared as numbers once the first byte in
+// memory is the highest.
 [[gnu::always_inline]] inline int compare_words(const unsigned char* a, const unsigned char* b) {
-  uint64_t x, y;
-  std::memcpy(&x, a, sizeof x);
-  std::memcpy(&y, b, sizeof y);
+  uint64_t x = word_bytes::load(reinterpret_cast<const char*>(a));
+  uint64_t y = word_bytes::load(reinterpret_cast<const char*>(b));
   if (x == y)
     return 0;
-  x = __builtin_bswap64(x);
-  y = __builtin_bswap64(y);
+  if constexpr (std::endian::native == std::endian::little) {
+    x = __builtin_bswap64(x);
+    y = __builtin_bswap64(y);
+  }
   return x < y ? -1 : 1;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/dos/word_bytes.h"
+
 namespace kit {
 namespace {
 
@@ -69,13 +71,9 @@ bool has_8bit(std::string_view text) {
   // Eight bytes at a time: most header values are plain ASCII throughout.
   std::size_t i = 0;
   uint64_t high = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    high |= word;
-  }
+  for (; i + 8 <= text.size(); i += 8) high |= word_bytes::load(text.data() + i);
   for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
-  return (high & 0x8080808080808080ull) != 0;
+  return (high & word_bytes::kHigh) != 0;
 }
 
 bool valid_utf8(std::string_view text) {
