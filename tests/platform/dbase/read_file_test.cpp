@@ -29,16 +29,20 @@ void expect_bytes(const dbase::ReadFile& file, const std::string& want, long at,
       << at << " " << n;
 }
 
+// Writes `bytes` as `path` and opens it.
+void write_and_open(dbase::ReadFile& file, const std::string& path, const std::string& bytes) {
+  tptest::write_file(path, bytes);
+  ASSERT_EQ(file.open(path), 0) << path;
+}
+
 TEST(ReadFileTest, ReadsAheadAndSharesBuffersWithoutMixingFiles) {
   std::string dir = tptest::make_scratch_dir("read_file_pool");
   // Sizes that end inside a chunk, so that the read-ahead meets the end.
   const long sizes[] = {9 * kChunk + 1234, 3 * kChunk + 77};
   std::string a = pattern(sizes[0], 1), b = pattern(sizes[1], 2);
-  tptest::write_file(dir + "/a", a);
-  tptest::write_file(dir + "/b", b);
   dbase::ReadFile fa, fb;
-  ASSERT_EQ(fa.open(dir + "/a"), 0);
-  ASSERT_EQ(fb.open(dir + "/b"), 0);
+  ASSERT_NO_FATAL_FAILURE(write_and_open(fa, dir + "/a", a));
+  ASSERT_NO_FATAL_FAILURE(write_and_open(fb, dir + "/b", b));
 
   // In file order, records that straddle chunks, both files in turn; in
   // place when they lie in one chunk, and now and then across two held in
@@ -82,8 +86,7 @@ TEST(ReadFileTest, ReadsAheadAndSharesBuffersWithoutMixingFiles) {
   // The file changed and opened again: nothing of the old bytes is kept.
   fa.close();
   std::string c = pattern(sizes[0], 3);
-  tptest::write_file(dir + "/a", c);
-  ASSERT_EQ(fa.open(dir + "/a"), 0);
+  ASSERT_NO_FATAL_FAILURE(write_and_open(fa, dir + "/a", c));
   for (long at = 0; at + 4000 <= sizes[0]; at += 4000) expect_bytes(fa, c, at, 4000);
   expect_bytes(fb, b, 0, sizes[1]);
 }
@@ -95,11 +98,9 @@ TEST(ReadFileTest, KeptChunksAmongReadAheads) {
   std::string dir = tptest::make_scratch_dir("read_file_keep");
   const long sizes[] = {12 * kChunk + 500, 4 * kChunk + 300};
   std::string a = pattern(sizes[0], 5), b = pattern(sizes[1], 6);
-  tptest::write_file(dir + "/a", a);
-  tptest::write_file(dir + "/b", b);
   dbase::ReadFile fa, fb;
-  ASSERT_EQ(fa.open(dir + "/a"), 0);
-  ASSERT_EQ(fb.open(dir + "/b"), 0);
+  ASSERT_NO_FATAL_FAILURE(write_and_open(fa, dir + "/a", a));
+  ASSERT_NO_FATAL_FAILURE(write_and_open(fb, dir + "/b", b));
   auto expect_kept = [](const dbase::ReadFile& f, const std::string& want, long at) {
     const unsigned char* p = f.peek(at, 512, true);
     ASSERT_NE(p, nullptr) << at;
@@ -116,8 +117,7 @@ TEST(ReadFileTest, KeptChunksAmongReadAheads) {
   }
   fb.close();
   std::string c = pattern(sizes[1], 7);
-  tptest::write_file(dir + "/b", c);
-  ASSERT_EQ(fb.open(dir + "/b"), 0);
+  ASSERT_NO_FATAL_FAILURE(write_and_open(fb, dir + "/b", c));
   expect_kept(fb, c, 1024);
   dbase::chunk_pool().release_kept();
   for (long at = sizes[0] - 937; at >= 0; at -= 937 * 3) expect_bytes(fa, a, at, 937);
@@ -129,9 +129,8 @@ TEST(ReadFileTest, KeptChunksAmongReadAheads) {
 TEST(ReadFileTest, ReadAheadOverAFileCutShort) {
   std::string dir = tptest::make_scratch_dir("read_file_cut");
   std::string a = pattern(6 * kChunk, 4);
-  tptest::write_file(dir + "/a", a);
   dbase::ReadFile f;
-  ASSERT_EQ(f.open(dir + "/a"), 0);
+  ASSERT_NO_FATAL_FAILURE(write_and_open(f, dir + "/a", a));
   expect_bytes(f, a, 10, 100);
   std::filesystem::resize_file(dir + "/a", static_cast<std::uintmax_t>(2 * kChunk + kChunk / 2));
   expect_bytes(f, a, kChunk + 10, 100);
