@@ -7,6 +7,7 @@
 #include "frame/child_runner.h"
 #include "frame/confirm_box.h"
 #include "frame/directories.h"
+#include "frame/home_names.h"
 #include "frame/message_box.h"
 #include "frame/reader.h"
 #include "platform/dos/dos_file.h"
@@ -123,6 +124,12 @@ void post_binary(const std::string& entryName, const GroupFinder& find) {
   if (!read_posting_form("Please enter the binaries filename (with out path): ", kFileField, 13,
                          name, file))
     return;
+  // The name becomes part of the encoder's command line: it must stay one
+  // word there, never a redirection.
+  if (!file.empty() && file.find_first_of("\\/:") == std::string::npos && !is_one_word_name(file)) {
+    MessageBox::show("!!! A FILENAME WITH BLANKS, < > OR | CAN'T BE USED !!!");
+    return;
+  }
   if (!binary_in_home(file)) {
     MessageBox::show("!!! FILE NOT FOUND !!!");
     return;

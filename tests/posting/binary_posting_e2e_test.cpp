@@ -171,6 +171,25 @@ TEST(BinaryPosting, RefusedFilesAndAnswersSendNothing) {
   }
 }
 
+// A name that would be more than one word of the encoder's command line (a
+// redirection among them) is refused, even for a file that is there.
+TEST(BinaryPosting, NamesThatWouldSplitTheCommandLineAreRefused) {
+  for (std::string name : {" >1", "a >b", "a<b", "a|b", ">x"}) {
+    SCOPED_TRACE(name);
+    Site site("bin-words");
+    tptest::write_file(site.user_dir() + "/" + name, "caller's file");
+    std::string typed;
+    for (char c : name) typed += c == '<' ? std::string("<<") : std::string(1, c);
+    auto r = site.post("B<Enter>" + typed + "<Enter> Q", 2);
+    ASSERT_EQ(r.status, 0) << dump(r);
+    EXPECT_NE(r.find("!!! A FILENAME WITH BLANKS, < > OR | CAN'T BE USED !!!"), nullptr) << dump(r);
+    EXPECT_EQ(site.log("uuencode.args"), "<none>");
+    EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
+    EXPECT_EQ(tptest::read_file(site.user_dir() + "/" + name), "caller's file");
+    EXPECT_TRUE(site.leftovers() == std::set<std::string>{name});
+  }
+}
+
 TEST(BinaryPosting, ModeratedGroupGetsEachPartByMailWithCopies) {
   Site site("bin-moderated");
   fs::create_directories(site.user_dir() + "/OUT");
