@@ -12,6 +12,17 @@ std::string from_column(const std::string& piece, std::size_t column, std::size_
   return column < piece.size() ? piece.substr(column, count) : std::string();
 }
 
+// An address ends at a blank or at any control byte: a CR, NUL or escape
+// inside a header must not start a second recipient.
+std::size_t address_end(const std::string& text, bool atAngle) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c <= ' ' || c == 127 || (atAngle && c == '>'))
+      return i;
+  }
+  return std::string::npos;
+}
+
 }  // namespace
 
 MailReply& mail_reply() {
@@ -23,13 +34,12 @@ void extract_address(std::string& text) {
   std::size_t open = text.find('<');
   if (open != std::string::npos) {
     text.erase(0, open + 1);
-    std::size_t end = text.find_first_of(std::string_view(">\n\t \0", 5));
+    std::size_t end = address_end(text, true);
     if (end != std::string::npos)
       text.erase(end);
   }
   strip_leading_spaces(text);
-  // A NUL ends the value as it would end a line buffer's text.
-  std::size_t end = text.find_first_of(std::string_view(" \t\n\0", 4));
+  std::size_t end = address_end(text, false);
   if (end != std::string::npos)
     text.erase(end);
   trim_to(text, 320);

@@ -30,6 +30,11 @@ TEST(ExtractAddress, FromAndReplyToValues) {
       {"Just A Name", "Just"},
       {"", ""},
       {"tab\tseparated", "tab"},
+      {"joe@x.org\rbcc@evil.example", "joe@x.org"},
+      {std::string("joe@x.org\0bcc@evil", 19), "joe@x.org"},
+      {"Joe <joe@x.org\x1b[2J>", "joe@x.org"},
+      {"joe@x.org\x7f bcc", "joe@x.org"},
+      {"\r joe@x.org", ""},
       {std::string(400, 'x'), std::string(319, 'x')},
   };
   for (const Case& c : cases) {
