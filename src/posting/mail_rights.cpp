@@ -3,6 +3,7 @@
 
 #include "frame/message_box.h"
 #include "frame/reader.h"
+#include "platform/dos/ascii_case.h"
 
 int may_mail(const std::string& address) {
   const Reader& r = reader();
@@ -27,11 +28,19 @@ int check_mail_address(const std::string& address) {
     MessageBox::show("!!! ADDRESS WITH < > OR | CAN'T BE USED !!!");
     return -1;
   }
-  // Each blank-separated word reaches RMAIL as an argument of its own.
+  // Each blank-separated word reaches RMAIL as an argument of its own: none
+  // may read as an option, and none as a DOS path, which the command
+  // interpreter would map to a host path.
   for (std::size_t i = 0; i < address.size(); ++i) {
     bool wordStart = i == 0 || address[i - 1] == ' ' || address[i - 1] == '\t';
     if (wordStart && address[i] == '-') {
       MessageBox::show("!!! ADDRESS WITH A WORD BEGINNING WITH - CAN'T BE USED !!!");
+      return -1;
+    }
+    bool drive = wordStart && i + 1 < address.size() && address[i + 1] == ':' &&
+                 dos::upper_ascii(address[i]) >= 'A' && dos::upper_ascii(address[i]) <= 'Z';
+    if (drive || address[i] == '\\') {
+      MessageBox::show("!!! ADDRESS WITH \\ OR A DRIVE (X:) CAN'T BE USED !!!");
       return -1;
     }
   }

@@ -176,6 +176,12 @@ TEST(MailArticle, RefusalsAndEndsWithoutAHandOver) {
        "!!! ADDRESS WITH < > OR | CAN'T BE USED !!!", false},
       {"a second word that begins with -", "<Enter>SNann -oi<Enter><Enter> Q", 100,
        "!!! ADDRESS WITH A WORD BEGINNING WITH - CAN'T BE USED !!!", false},
+      {"a DOS path", "<Enter>SNc:\\tidepool.cfg<Enter><Enter> Q", 100,
+       "!!! ADDRESS WITH \\ OR A DRIVE (X:) CAN'T BE USED !!!", false},
+      {"a path up with backslashes", "<Enter>SNfoo\\..\\..\\etc\\passwd<Enter><Enter> Q", 100,
+       "!!! ADDRESS WITH \\ OR A DRIVE (X:) CAN'T BE USED !!!", false},
+      {"a second word with a drive", "<Enter>SNann c:x<Enter><Enter> Q", 100,
+       "!!! ADDRESS WITH \\ OR A DRIVE (X:) CAN'T BE USED !!!", false},
       {"no address at all", "<Enter>SN<Enter><Enter> Q", 100,
        "!!! NO DESTINATION ADDRESS GIVEN !!!", false},
       {"Esc in the dialog", "<Enter>SY<Esc>Q", 100, nullptr, false},
@@ -226,6 +232,39 @@ TEST(MailArticle, RmailThatCannotStartIsNamedAndTheTextKept) {
     if (e.path().filename().string().rfind("TMP", 0) == 0) {
       EXPECT_EQ(tptest::read_file(e.path().string()), std::string(kQuote) + "My answer\r\n\r\n");
     }
+  }
+}
+
+// The author's address as an article gives it: it ends at the first control
+// byte as at a blank, so no CR or NUL adds a recipient; a DOS path is no
+// address and never reaches RMAIL.
+TEST(MailArticle, HostileAuthorAddresses) {
+  struct Case {
+    std::string header;
+    const char* rmailArgs;  // nullptr: refused, RMAIL not run
+  } cases[] = {
+      {"From: joe@x.org\rbcc@evil.example", "-uguest\njoe@x.org\n"},
+      {std::string("From: joe@x.org\0bcc@evil.example", 33), "-uguest\njoe@x.org\n"},
+      {"From: Joe <joe@x.org\x1b bcc@evil.example>", "-uguest\njoe@x.org\n"},
+      {"From: ann@far\nReply-To: joe@x.org\rbcc@evil.example", "-uguest\njoe@x.org\n"},
+      {"From: c:\\tidepool.cfg", nullptr},
+      {"From: foo\\..\\..\\etc\\passwd", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    MailSite site("mail_hostile");
+    site.articleText = "Path: a!b\r\n" + c.header + "\r\nSubject: Hi\r\n\r\nbody\r\n";
+    auto r = site.mail("<Enter>SY<Enter><Enter>Y Q");
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (!c.rmailArgs) {
+      EXPECT_NE(r.find("!!! ADDRESS WITH \\ OR A DRIVE (X:) CAN'T BE USED !!!"), nullptr)
+          << r.last().dump();
+      EXPECT_FALSE(site.ran("rmail"));
+      continue;
+    }
+    EXPECT_EQ(site.got("rmail.args"), c.rmailArgs);
+    EXPECT_NE(site.got("rmail.in").find("\r\nTo: joe@x.org\r\n"), std::string::npos)
+        << site.got("rmail.in");
   }
 }
 
