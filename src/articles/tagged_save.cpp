@@ -7,17 +7,24 @@
 #include "articles/article_list.h"
 #include "articles/save_name.h"
 #include "frame/child_runner.h"
+#include "frame/current_group.h"
 #include "frame/directories.h"
 #include "frame/exit_reader.h"
+#include "frame/home_names.h"
+#include "frame/lines_box.h"
 #include "frame/message_box.h"
 #include "frame/reader.h"
+#include "frame/text_utils.h"
+#include "groups/posting_lookup.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/scratch_dir.h"
 #include "platform/kit/entry_form.h"
 #include "platform/kit/keys.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/window.h"
 #include "posting/file_ops.h"
+#include "posting/resolve_posting_group.h"
 
 namespace {
 
@@ -64,9 +71,44 @@ std::string part_path(int k) {
   return part_base() + std::to_string(k) + ".UUE";
 }
 
-// The decoder writes where it runs: the caller's own directory.
-void enter_home_for_decoder() {
-  const std::string& dir = reader().user.userDir;
+// The open group's signature file, which lies in the caller's directory.
+std::string current_signature() {
+  PostingGroup record;
+  bool byAlias = false;
+  if (posting_group_finder()(posting_lookup_name(current_group().name), record, byAlias) != 0)
+    return "";
+  trim_to(record.sig, 20);
+  return record.sig;
+}
+
+// A name whose first part is one the reader keeps in the caller's directory
+// (the join file, OUT, ...) would append to it or write into it.
+bool takes_reserved_name(const std::string& name) {
+  std::size_t start = name.find_first_not_of('\\');
+  if (start == std::string::npos)
+    return false;
+  std::string first = name.substr(start, name.find('\\', start) - start);
+  return is_reserved_home_name(first, current_signature());
+}
+
+// The name the first article gets, below the caller's directory.
+std::string first_save_name(const SaveName& target) {
+  switch (target.form) {
+    case SaveForm::kNumberedExtension:
+      return target.name + ".001";
+    case SaveForm::kNumberedName:
+      return target.name + "1.UUE";
+    case SaveForm::kOneFile:
+      break;
+  }
+  return target.name;
+}
+
+// The decoder writes where it runs: a fresh directory of the run in the
+// caller's directory, so that nothing it makes can take the place of a file
+// there.
+bool enter_for_decoder(const dos::ScratchDir& scratch) {
+  const std::string& dir = scratch.path();
   std::string path = dir;
   if (dir.size() >= 2 && dir[1] == ':') {
     if (!select_drive(dir[0])) {
@@ -75,7 +117,35 @@ void enter_home_for_decoder() {
     }
     path = dir.substr(2);
   }
-  dos::change_dir(path);
+  return dos::change_dir(path) == 0;
+}
+
+// Moves each decoded file into the caller's directory, unless its name is
+// the reader's own, is there already or could not stand as a plain name;
+// the lines tell the caller what became of each.
+std::vector<std::string> take_decoded_files(const dos::ScratchDir& scratch) {
+  const std::string& home = reader().user.userDir;
+  std::string sig = current_signature();
+  std::vector<std::string> report;
+  for (const std::string& name : scratch.entries()) {
+    std::string shown = shown_name(name);
+    if (!is_one_word_name(name) || name[0] == '.') {
+      report.push_back("NOT WRITTEN, NOT A USABLE NAME: " + shown);
+    } else if (is_reserved_home_name(name, sig)) {
+      report.push_back("NOT WRITTEN, THE READER'S OWN NAME: " + shown);
+    } else {
+      int moved = scratch.move_out(name, home + "\\" + name);
+      if (moved == 0)
+        report.push_back("WRITTEN: " + shown);
+      else if (moved == 1)
+        report.push_back("NOT WRITTEN, A FILE OF THAT NAME IS THERE: " + shown);
+      else
+        report.push_back("NOT WRITTEN, NOT A PLAIN FILE: " + shown);
+    }
+  }
+  if (report.empty())
+    report.push_back("NOTHING WAS DECODED");
+  return report;
 }
 
 }  // namespace
@@ -96,6 +166,10 @@ void ArticleList::write_tagged(int count) {
   SaveName target;
   if (parse_save_name(typed, target) != 0) {
     MessageBox::show("!!! NOT A VALID NAME !!!");
+    return;
+  }
+  if (takes_reserved_name(first_save_name(target))) {
+    MessageBox::show("!!! THE READER KEEPS A FILE OF THAT NAME, CHOOSE ANOTHER !!!");
     return;
   }
   const std::string& home = reader().user.userDir;
@@ -138,10 +212,18 @@ void ArticleList::decode_tagged(int count) {
     show_progress("Write: " + path);
     copy_file(article_file_name(line(tagList[k - 1])), path, CopyMode::kReplace);
   }
-  enter_home_for_decoder();
-  ChildRunner::run("UUDECODE",
-                   "/c" + reader().config.uudecodeCommand + " " + part_base() + "1.uue");
+  dos::ScratchDir scratch;
+  std::vector<std::string> report;
+  if (scratch.create(reader().user.userDir, "DEC") != 0 || !enter_for_decoder(scratch)) {
+    report.push_back("NO DIRECTORY FOR THE DECODER, NOTHING DECODED");
+  } else {
+    ChildRunner::run("UUDECODE",
+                     "/c" + reader().config.uudecodeCommand + " " + part_base() + "1.uue");
+    enter_news_dir();
+    report = take_decoded_files(scratch);
+  }
   for (int k = 1; k <= parts; ++k) dos::remove_file(part_path(k));
   enter_news_dir();
   clear_tags(count);
+  show_lines_box(report);
 }

@@ -34,13 +34,15 @@ struct Site : tptest::FixtureSite {
     joinText = "alt.test 0\n";
     fs::create_directories(host("bin"));
     write_script(host("bin/view"), "rm -f \"$1\"\n");
-    write_script(
-        host("bin/uudecode"),
-        "log='" + log() +
-            "'\n"
-            "echo \"args: $*\" >> \"$log\"\n"
-            "echo \"cwd: $(pwd)\" >> \"$log\"\n"
-            "for f in '$$$'*; do echo \"== $f\" >> \"$log\"; cat \"$f\" >> \"$log\"; done\n");
+    write_script(host("bin/uudecode"),
+                 "log='" + log() +
+                     "'\n"
+                     "echo \"args: $*\" >> \"$log\"\n"
+                     "echo \"cwd: $(pwd)\" >> \"$log\"\n"
+                     "ls -A >> \"$log\"\n"
+                     "for f in \"$(dirname \"$1\")\"/'$$$'*; do\n"
+                     "  echo \"== $(basename \"$f\")\" >> \"$log\"; cat \"$f\" >> \"$log\"\n"
+                     "done\n");
   }
   std::string log() const { return root + "/decoder.log"; }
   std::string home(const std::string& name) const { return user_dir() + "/" + name; }
@@ -146,6 +148,29 @@ TEST(WriteTagged, RefusedNamesAndEscWriteNothingAndKeepTheTags) {
   }
 }
 
+// The files the reader keeps in the caller's directory are never written
+// by "W", whatever the case of the name typed.
+TEST(WriteTagged, TheReadersOwnNamesAreRefused) {
+  for (std::string typed : {"join", "JOIN.NEW", "usertp.cfg", "Mailsig", "alt.sig", "out\\x.*",
+                            "unsent.*", "draft.001", "\\join"}) {
+    SCOPED_TRACE(typed);
+    Site site("save_reserved");
+    site.groups[0].sig = "alt.sig";
+    fs::create_directories(site.home("OUT"));
+    auto r = site.run(tag_lines({0}, "W" + typed + "<Enter>xQ"));
+    ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+    EXPECT_NE(r.find("!!! THE READER KEEPS A FILE OF THAT NAME, CHOOSE ANOTHER !!!"), nullptr)
+        << r.last().dump();
+    EXPECT_TRUE(site.home_files().empty());
+    EXPECT_EQ(site.join(), "alt.test 0\r\n");
+  }
+  // A name that only starts like one of them is the caller's to take.
+  Site site("save_not_reserved");
+  auto r = site.run(tag_lines({0}, "Wjoin.*<Enter>Q"));
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_EQ(site.home_files(), (std::vector<std::string>{"JOIN.001"}));
+}
+
 TEST(WriteTagged, AnExpiredArticleIsSkippedWithTheCopyMessage) {
   Site site("save_expired");
   // D on line 1: the viewer deletes article 15, as expiry would.
@@ -168,18 +193,63 @@ TEST(WriteTagged, AMissingSubdirectoryShowsTheCopyMessage) {
   EXPECT_TRUE(site.home_files().empty());
 }
 
-TEST(DecodeTagged, PartsInTagOrderDecodedInTheHomeDirectoryThenRemoved) {
+TEST(DecodeTagged, PartsInTagOrderDecodedInAnEmptyDirectoryThenRemoved) {
   Site site("decode_parts");
-  auto r = site.run(tag_lines({2, 0, 1}, "^Q"));
+  auto r = site.run(tag_lines({2, 0, 1}, "^xQ"));
   ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
   std::string home = fs::canonical(site.user_dir()).string();
-  EXPECT_EQ(tptest::read_file(site.log()), "args: " + home + "/$$$1.UUE\ncwd: " + home +
-                                               "\n== $$$1.UUE\n" + article(20) + "== $$$2.UUE\n" +
-                                               article(12) + "== $$$3.UUE\n" + article(15));
+  // The decoder starts in a directory of its own, empty, inside the home.
+  EXPECT_EQ(tptest::read_file(site.log()),
+            "args: " + home + "/$$$1.UUE\ncwd: " + home + "/DEC1.$$$\n== $$$1.UUE\n" + article(20) +
+                "== $$$2.UUE\n" + article(12) + "== $$$3.UUE\n" + article(15));
+  EXPECT_NE(r.find("NOTHING WAS DECODED"), nullptr) << r.last().dump();
   EXPECT_TRUE(site.home_files().empty());
+  EXPECT_FALSE(fs::exists(site.home("DEC1.$$$")));
   const tptest::ScreenShot& s = r.screens[r.screens.size() - 2];
   EXPECT_EQ(s.text(2, 3, 1) + s.text(3, 3, 1) + s.text(4, 3, 1), "   ") << s.dump();
   EXPECT_TRUE(s.contains("Group: ALT.TEST")) << s.dump();
+}
+
+// A decoder that makes, in the directory it runs in, the files an article
+// could name: each is moved into the home unless the reader keeps that name,
+// a file is there already (in any case), or the name cannot stand as one
+// word; the box says what became of each.
+TEST(DecodeTagged, DecodedFilesMovedIntoTheHomeOnlyUnderFreeNames) {
+  Site site("decode_names");
+  site.groups[0].sig = "alt.sig";
+  tptest::write_file(site.home("exist.txt"), "caller's own");
+  tptest::write_file(site.home("mailsig"), "-- the caller");
+  write_script(site.host("bin/uudecode"),
+               "for n in PICTURE.JPG Gr\303\274\303\237e.txt join MAILSIG USERTP.CFG ALT.SIG "
+               "'TMP1.$$$' '$$$9.UUE' OUT UNSENT.001 EXIST.TXT ' >1' 'a|b' .profile; do\n"
+               "  printf 'decoded %s' \"$n\" > \"$(printf \"$n\")\"\n"
+               "done\n"
+               "printf x > \"$(printf '\\033]0;pwned\\007 x')\"\n"
+               "ln -s /etc/passwd LINK\n"
+               "mkdir SUBDIR\n");
+  auto r = site.run(tag_lines({0}, "^xQ"));
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const tptest::ScreenShot* box = r.find("WRITTEN: PICTURE.JPG");
+  ASSERT_NE(box, nullptr) << r.last().dump();
+  for (const char* line :
+       {"WRITTEN: Grüße.txt", "NOT WRITTEN, THE READER'S OWN NAME: join",
+        "NOT WRITTEN, THE READER'S OWN NAME: MAILSIG",
+        "NOT WRITTEN, THE READER'S OWN NAME: USERTP.CFG",
+        "NOT WRITTEN, THE READER'S OWN NAME: ALT.SIG",
+        "NOT WRITTEN, THE READER'S OWN NAME: TMP1.$$$",
+        "NOT WRITTEN, THE READER'S OWN NAME: $$$9.UUE", "NOT WRITTEN, THE READER'S OWN NAME: OUT",
+        "NOT WRITTEN, THE READER'S OWN NAME: UNSENT.001",
+        "NOT WRITTEN, A FILE OF THAT NAME IS THERE: EXIST.TXT",
+        "NOT WRITTEN, NOT A USABLE NAME:  >1", "NOT WRITTEN, NOT A USABLE NAME: a|b",
+        "NOT WRITTEN, NOT A USABLE NAME: .profile", "NOT WRITTEN, NOT A USABLE NAME: ?]0;pwned? x",
+        "NOT WRITTEN, NOT A PLAIN FILE: LINK", "NOT WRITTEN, NOT A PLAIN FILE: SUBDIR"})
+    EXPECT_TRUE(box->contains(line)) << line << box->dump();
+  EXPECT_EQ(site.home_files(),
+            (std::vector<std::string>{"Grüße.txt", "PICTURE.JPG", "exist.txt", "mailsig"}));
+  EXPECT_EQ(tptest::read_file(site.home("PICTURE.JPG")), "decoded PICTURE.JPG");
+  EXPECT_EQ(tptest::read_file(site.home("exist.txt")), "caller's own");
+  EXPECT_EQ(tptest::read_file(site.home("mailsig")), "-- the caller");
+  EXPECT_EQ(site.join(), "alt.test 0\r\n");
 }
 
 TEST(DecodeTagged, NothingTaggedDoesNothing) {

@@ -55,8 +55,9 @@ TEST(BinaryRoundTrip, PostedPartsDecodeToTheSameFile) {
 
   fs::rename(home + "/PROG.ZIP", home + "/ORIG.ZIP");
   // Open alt.test: its seven new articles; tag them all and decode.
-  auto decoded = run_demo(site, "<Home><Enter>A^Q");
+  auto decoded = run_demo(site, "<Home><Enter>A^xQ");
   ASSERT_EQ(decoded.status, 0) << decoded.err << decoded.last().dump();
+  EXPECT_NE(decoded.find("WRITTEN: PROG.ZIP"), nullptr) << decoded.last().dump();
   const tptest::ScreenShot* list = decoded.find("Group: ALT.TEST");
   ASSERT_NE(list, nullptr) << decoded.last().dump();
   EXPECT_TRUE(list->contains("- PROG.ZIP (007/007) automated post")) << list->dump();
