@@ -10,14 +10,22 @@
 #include "inn/group_rules.h"
 #include "inn/moderators_file.h"
 #include "inn/submission_text.h"
+#include "table_builder/group_name.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> warnings;
   std::vector<inn::ActiveGroup> groups = inn::parse_active(text, warnings);
   for (const auto& g : groups) {
-    if (g.high < 0 || g.high > INT32_MAX || g.name.empty())
+    if (g.high < 0 || g.high > INT32_MAX || !tables::is_newsgroup_name(g.name) ||
+        (g.flag == '=' && !tables::is_newsgroup_name(g.aliasTarget)))
       __builtin_trap();  // only what the table can hold is kept
+  }
+  for (const auto& w : warnings) {
+    for (char c : w) {
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
+        __builtin_trap();  // a message never carries the file's control bytes
+    }
   }
   std::vector<inn::ModeratorRule> moderators = inn::parse_moderators(text);
   std::vector<inn::GroupRule> rules;

@@ -185,7 +185,8 @@ TEST(InnSync, WritesTheGroupTableOurReaderAndPerlRead) {
 
   for (const char* w : {"alias tp.older: tp.test has an alias already",
                         "alias tp.lost: names tp.nowhere", "active line 10: unknown flag",
-                        "group tp..empty: name does not map", "longer than 80 characters"}) {
+                        "active line 11: not a valid newsgroup name (tp..empty), left out",
+                        "longer than 80 characters"}) {
     EXPECT_TRUE(contains(warnings, w)) << w << "\n" << joined(warnings);
   }
   EXPECT_EQ(warnings.size(), 5u) << joined(warnings);
@@ -225,6 +226,56 @@ TEST(InnSync, WritesTheGroupTableOurReaderAndPerlRead) {
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   EXPECT_EQ(tptest::read_file(walk),
             "3\ttp.announce\n5\ttp.closed\n2\ttp.mixed.case\n4\ttp.readonly\n1\ttp.test\n");
+}
+
+// Names that are no newsgroup names, on either side of an alias: each line is
+// left out by number and shown without its control bytes; the rest is written.
+TEST(InnSync, NamesThatAreNoNewsgroupNamesAreLeftOut) {
+  struct Bad {
+    std::string line;
+    std::string shown;
+  };
+  const std::string tail = " 0000000001 0000000001 y";
+  const std::vector<Bad> bad = {
+      {std::string("nul.gr\0oup", 10) + tail, "nul.gr\\x00oup"},
+      {"cr.group\r" + tail, "cr.group\\x0d"},
+      {"ctl.\x1b[2J" + tail, "ctl.\\x1b[2J"},
+      {"tp." + std::string(1, '\xff') + tail, "tp.\\xff"},
+      {"a.*" + tail, "a.*"},
+      {"c:.x" + tail, "c:.x"},
+      {"a..b" + tail, "a..b"},
+      {".a" + tail, ".a"},
+      {"a." + tail, "a."},
+      {"tp\\group" + tail, "tp\\x5cgroup"},
+      {"\f" + tail, "\\x0c"},
+      {"tp.old.\x1b 0000000000 0000000001 =tp.first", "tp.old.\\x1b"},
+      {"tp.nul 0000000000 0000000001 =" + std::string("nul.gr\0oup", 10), "nul.gr\\x00oup"},
+  };
+  const std::string fits = "tp." + std::string(77, 'e');
+  std::string active = "tp.first 0000000003 0000000001 y\n";
+  for (const auto& b : bad) active += b.line + "\n";
+  active +=
+      "tp.older 0000000000 0000000001 =tp.first\n"
+      "Tp.C++_x-9 0000000005 0000000001 y\n" +
+      fits + " 0000000002 0000000001 y\n" + fits + "e 0000000002 0000000001 y\n";
+  InnSite site("inn_sync_names");
+  tptest::write_file(site.config.active, active);
+  std::vector<std::string> warnings;
+  std::string err;
+  ASSERT_EQ(inn::sync_group_tables(site.config, warnings, err), 0) << err;
+
+  std::vector<std::string> written = {"tp.first|3|N:\\tp\\first|||10||tp.older",
+                                      "Tp.C++_x-9|5|N:\\tp\\C++_x-9|||10||",  // the spool has tp
+                                      fits + "|2|N:\\tp\\" + std::string(77, 'e') + "|||10||"};
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(ours(site.table(), "GRP_NAME"), joined(written));
+
+  ASSERT_EQ(warnings.size(), bad.size() + 1) << joined(warnings);
+  for (size_t i = 0; i < bad.size(); ++i) {
+    EXPECT_EQ(warnings[i], "active line " + std::to_string(i + 2) +
+                               ": not a valid newsgroup name (" + bad[i].shown + "), left out");
+  }
+  EXPECT_EQ(warnings.back(), "group " + fits + "e: name longer than 80 characters, left out");
 }
 
 TEST(InnSync, ANewHighMarkReplacesTheTableAndBadInputKeepsIt) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -284,6 +285,11 @@ TEST(GroupDescription, ErrorsNameTheLine) {
       {"group\n", "line 1: group without a name"},
       {"omit\n", "line 1: omit without a field name"},
       {"group a\nfrobnicate\n", "line 2: expected"},
+      {"group a.b\ngroup a..b\n", "line 2: not a valid newsgroup name (a..b)"},
+      {"group ctl.\x1b[2J\n", "line 1: not a valid newsgroup name (ctl.\\x1b[2J)"},
+      {"group a b\n", "line 1: not a valid newsgroup name (a b)"},
+      {"group c:.x\n", "line 1: not a valid newsgroup name (c:.x)"},
+      {"group a\nalias = x.\n", "line 2: not a valid newsgroup name (x.)"},
   };
   for (const Bad& c : cases) {
     std::vector<tables::GroupSpec> groups;
@@ -307,6 +313,13 @@ TEST(BuildTables, Command) {
   EXPECT_EQ(run("'" + dir + "/missing.txt' '" + dir + "'"), 1);
   EXPECT_EQ(run("'" + dir + "/bad.txt' '" + dir + "'"), 1);
   EXPECT_NE(tptest::read_file(dir + "/err").find("line 3"), std::string::npos);
+  tptest::write_file(dir + "/hostile.txt",
+                     "group rec.music\ngroup nul.gr" + std::string(1, '\0') + "oup\n");
+  EXPECT_EQ(run("'" + dir + "/hostile.txt' '" + dir + "'"), 1);
+  EXPECT_NE(
+      tptest::read_file(dir + "/err").find("line 2: not a valid newsgroup name (nul.gr\\x00oup)"),
+      std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/DIRSCAN.DBF"));
   EXPECT_EQ(run("'" + dir + "/good.txt' '" + dir + "/nodir'"), 1);
   ASSERT_EQ(run("'" + dir + "/good.txt' '" + dir + "'"), 0);
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "inn/text_lines.h"
+#include "table_builder/group_name.h"
 
 namespace inn {
 namespace {
@@ -39,6 +40,10 @@ const char* check_flag(const std::string& flag, ActiveGroup& g) {
   return "unknown flag";
 }
 
+std::string not_a_name(const std::string& name) {
+  return "not a valid newsgroup name (" + tables::shown_name(name) + ")";
+}
+
 }  // namespace
 
 std::vector<ActiveGroup> parse_active(std::string_view text, std::vector<std::string>& warnings) {
@@ -57,6 +62,11 @@ std::vector<ActiveGroup> parse_active(std::string_view text, std::vector<std::st
       warn("expected name, high, low and flag");
       continue;
     }
+    // The name before all else: the other messages repeat it.
+    if (!tables::is_newsgroup_name(w[0])) {
+      warn(not_a_name(w[0]));
+      continue;
+    }
     ActiveGroup g;
     g.name = w[0];
     long long high = 0;
@@ -68,6 +78,10 @@ std::vector<ActiveGroup> parse_active(std::string_view text, std::vector<std::st
       why = check_flag(w[3], g);
     if (why != nullptr) {
       warn(std::string(why) + " (" + w[0] + ")");
+      continue;
+    }
+    if (g.flag == '=' && !tables::is_newsgroup_name(g.aliasTarget)) {
+      warn(not_a_name(g.aliasTarget));
       continue;
     }
     if (!seen.insert(g.name).second) {

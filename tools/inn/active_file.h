@@ -16,8 +16,8 @@ struct ActiveGroup {
 
 // Parses the whole file. Comments (#) and blank lines are passed over; a
 // line that cannot be used (too few fields, bad or too big numbers, a flag
-// INN does not define, a name repeated) is left out with one line in
-// warnings naming the line.
+// INN does not define, a name repeated, a group or alias target that is no
+// newsgroup name) is left out with one line in warnings naming the line.
 std::vector<ActiveGroup> parse_active(std::string_view text, std::vector<std::string>& warnings);
 
 }  // namespace inn

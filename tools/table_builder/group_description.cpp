@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "table_builder/group_name.h"
 #include "table_builder/group_tables.h"
 
 namespace tables {
@@ -39,6 +40,10 @@ bool parse_number(std::string_view text, long& out) {
   }
   out = v;
   return true;
+}
+
+std::string not_a_name(std::string_view name) {
+  return "not a valid newsgroup name (" + shown_name(name) + ")";
 }
 
 // Points at the GroupSpec member a key names, or nullptr.
@@ -96,6 +101,8 @@ bool parse_group_description(std::string_view text, std::vector<GroupSpec>& grou
       if (word == "group") {
         if (rest.empty())
           return fail("group without a name");
+        if (!is_newsgroup_name(rest))
+          return fail(not_a_name(rest));
         GroupSpec g;
         g.name = std::string(rest);
         groups.push_back(std::move(g));
@@ -133,6 +140,8 @@ bool parse_group_description(std::string_view text, std::vector<GroupSpec>& grou
       } else {
         return fail("deleted must be yes or no");
       }
+    } else if (word == "alias" && !value.empty() && !is_newsgroup_name(value)) {
+      return fail(not_a_name(value));
     } else if (std::string* member = text_member(g, word)) {
       *member = std::string(value);
     } else {
