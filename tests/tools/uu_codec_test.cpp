@@ -195,6 +195,28 @@ TEST(UuAssemble, SectionsInAnyOrderRepeatedOrMissing) {
   }
 }
 
+// The count on a section line is the poster's word: a table sized by it
+// would take gigabytes for one small block.
+TEST(UuAssemble, ACountThatCannotBeMetIsIncomplete) {
+  const std::string block = "begin 644 x\r\n#0V%T\r\n`\r\nend\r\n";
+  struct Case {
+    std::string text, message;
+  } cases[] = {
+      {"section 2147483647 of 2147483647 of file x\r\n" + block,
+       "incomplete: section 1 of 2147483647 is missing"},
+      {"section 1 of 2147483647 of file x\r\n" + block,
+       "incomplete: section 2 of 2147483647 is missing"},
+      {"section 1 of 3 of file x\r\n" + block + "section 3 of 3 of file x\r\n#0V%T\r\n",
+       "incomplete: section 2 of 3 is missing"},
+  };
+  for (const auto& c : cases) {
+    uu::Binary b;
+    std::string why;
+    EXPECT_EQ(decode_text(c.text, b, why), -1) << c.message;
+    EXPECT_EQ(why, c.message);
+  }
+}
+
 TEST(UuAssemble, UnmarkedPartsMustComeInOrder) {
   std::string data = random_bytes(45 * 8, 5);
   std::string lines = encoded_lines(data);

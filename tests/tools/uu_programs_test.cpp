@@ -269,6 +269,28 @@ TEST(UuPrograms, BadInputWritesNothing) {
   EXPECT_FALSE(fs::exists(dir + "/y.UUE") || fs::exists(dir + "/y1.UUE"));
 }
 
+// The section count is a number from the text: it must not size memory. The
+// decoder runs under a memory limit (the sanitizer's own where there is one:
+// ulimit -v breaks it) and must say the parts are incomplete.
+TEST(UuPrograms, DecoderWithAHugeSectionCountSaysIncomplete) {
+  std::string dir = tptest::make_scratch_dir("uucount");
+  fs::create_directories(dir + "/home");
+  tptest::write_file(dir + "/in.uu",
+                     "Subject: x\r\n\r\nsection 2147483647 of 2147483647 of file x\r\n"
+                     "begin 644 x\r\n#0V%T\r\n`\r\nend\r\n");
+#if defined(__SANITIZE_ADDRESS__)
+  std::string limit =
+      "ASAN_OPTIONS=detect_leaks=0:max_allocation_size_mb=500:hard_rss_limit_mb=500:"
+      "allocator_may_return_null=1 ";
+#else
+  std::string limit = "ulimit -v 500000; ";
+#endif
+  std::string out;
+  EXPECT_EQ(sh(dir + "/home", limit + "timeout 60 " + decoder() + " ../in.uu", &out), 1);
+  EXPECT_EQ(out, "uudecode: incomplete: section 1 of 2147483647 is missing; nothing written\n");
+  EXPECT_TRUE(files_in(dir + "/home").empty());
+}
+
 TEST(UuPrograms, DecoderReadsOnOnlyWhileTheDataGoesOn) {
   std::string dir = tptest::make_scratch_dir("uuon");
   std::string data = random_bytes(45 * 25, 10);
