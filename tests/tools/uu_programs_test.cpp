@@ -269,6 +269,50 @@ TEST(UuPrograms, BadInputWritesNothing) {
   EXPECT_FALSE(fs::exists(dir + "/y.UUE") || fs::exists(dir + "/y1.UUE"));
 }
 
+// A name the caller's terminal would take as controls, or a later command
+// line as a second word or a redirection, is refused, and every message
+// shows it with the controls replaced.
+TEST(UuPrograms, DecoderRefusesHostileNamesAndShowsThemHarmless) {
+  std::string dir = tptest::make_scratch_dir("uuname");
+  fs::create_directories(dir + "/home");
+  const std::string data = "\r\n#0V%T\r\n`\r\nend\r\n";
+  struct Case {
+    std::string text, says;
+    int status;
+  } cases[] = {
+      {"begin 644 \x1B[2J\x1B]0;pwned\x07 x" + data,
+       "uudecode: refused the name \"?[2J?]0;pwned? x\": it holds a control character; "
+       "nothing written\n",
+       1},
+      {"begin 644 a\xC2\x9B[2J" + data,
+       "uudecode: refused the name \"a?[2J\": it holds a control character; nothing written\n", 1},
+      {"begin 644 \xFC\x9B[2J" + data,
+       "uudecode: refused the name \"\xFC?[2J\": it holds a control character; nothing "
+       "written\n",
+       1},
+      {"begin 644  >1" + data,
+       "uudecode: refused the name \" >1\": it holds a blank; nothing written\n", 1},
+      {"begin 644 x " + data,
+       "uudecode: refused the name \"x \": it holds a blank; nothing written\n", 1},
+      {"begin 644 a|b" + data,
+       "uudecode: refused the name \"a|b\": it holds <, > or |; nothing written\n", 1},
+      {"begin 644 \x1B]0;x\x07\r\n#0V%T\r\n",
+       "uudecode: the data of ?]0;x? breaks off: parts missing; nothing written\n", 1},
+      {"begin 644 Grüße.jpg" + data, "uudecode: Grüße.jpg written from 1 file(s)\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    tptest::write_file(dir + "/in.uu", c.text);
+    std::string out;
+    EXPECT_EQ(sh(dir + "/home", decoder() + " ../in.uu", &out), c.status);
+    EXPECT_EQ(out, c.says);
+  }
+  std::string out;
+  EXPECT_EQ(sh(dir + "/home", decoder() + " '../\x1B[2Jmissing'", &out), 1);
+  EXPECT_EQ(out, "uudecode: ../?[2Jmissing: No such file or directory; nothing written\n");
+  EXPECT_EQ(files_in(dir + "/home"), std::vector<std::string>{"Grüße.jpg"});
+}
+
 // The section count is a number from the text: it must not size memory. The
 // decoder runs under a memory limit (the sanitizer's own where there is one:
 // ulimit -v breaks it) and must say the parts are incomplete.

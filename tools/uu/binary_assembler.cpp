@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "uu/name_check.h"
+
 namespace uu {
 namespace {
 
@@ -56,12 +58,13 @@ int in_file_order(const std::vector<Piece>& pieces, std::vector<const Piece*>& o
     return fail(message, "no begin line found");
   for (std::size_t i = first; i < pieces.size(); ++i) {
     if (i > first && pieces[i].hasBegin)
-      return fail(message, "a new begin line before the end of " + pieces[first].name);
+      return fail(message, "a new begin line before the end of " + shown_name(pieces[first].name));
     order.push_back(&pieces[i]);
     if (pieces[i].hasEnd)
       return 0;
   }
-  return fail(message, "the data of " + pieces[first].name + " breaks off: parts missing");
+  return fail(message,
+              "the data of " + shown_name(pieces[first].name) + " breaks off: parts missing");
 }
 
 bool has_sections(const std::vector<Piece>& pieces) {
