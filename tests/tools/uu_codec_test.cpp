@@ -1,5 +1,6 @@
 // The uu library in memory: lines, the split into parts, finding data among
-// other text, and putting parts back together.
+// other text, putting parts back together, and the check of a begin line's
+// name.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "uu/binary_assembler.h"
+#include "uu/name_check.h"
 #include "uu/part_plan.h"
 #include "uu/piece_scanner.h"
 #include "uu/safe_output.h"
@@ -195,6 +197,28 @@ TEST(UuAssemble, SectionsInAnyOrderRepeatedOrMissing) {
   }
 }
 
+// The count on a section line is the poster's word: a table sized by it
+// would take gigabytes for one small block.
+TEST(UuAssemble, ACountThatCannotBeMetIsIncomplete) {
+  const std::string block = "begin 644 x\r\n#0V%T\r\n`\r\nend\r\n";
+  struct Case {
+    std::string text, message;
+  } cases[] = {
+      {"section 2147483647 of 2147483647 of file x\r\n" + block,
+       "incomplete: section 1 of 2147483647 is missing"},
+      {"section 1 of 2147483647 of file x\r\n" + block,
+       "incomplete: section 2 of 2147483647 is missing"},
+      {"section 1 of 3 of file x\r\n" + block + "section 3 of 3 of file x\r\n#0V%T\r\n",
+       "incomplete: section 2 of 3 is missing"},
+  };
+  for (const auto& c : cases) {
+    uu::Binary b;
+    std::string why;
+    EXPECT_EQ(decode_text(c.text, b, why), -1) << c.message;
+    EXPECT_EQ(why, c.message);
+  }
+}
+
 TEST(UuAssemble, UnmarkedPartsMustComeInOrder) {
   std::string data = random_bytes(45 * 8, 5);
   std::string lines = encoded_lines(data);
@@ -225,6 +249,49 @@ TEST(UuOutput, OnlyTheLastComponentOfTheName) {
                {"a/..", ""},
                {"dir/", ""}};
   for (const auto& c : cases) EXPECT_EQ(uu::local_name(c.given), c.kept) << c.given;
+}
+
+// Names that could act on the caller's terminal or command line are
+// refused; letters of any script are not.
+TEST(UuName, ControlsBlanksAndRedirectionsAreRefused) {
+  const std::string control = "it holds a control character", blank = "it holds a blank",
+                    redirection = "it holds <, > or |";
+  struct Case {
+    std::string name, refusal, shown;  // shown empty: as the name
+  } cases[] = {
+      {"PROG.ZIP", "", ""},
+      {"Grüße.jpg", "", ""},  // UTF-8: the ß ends in 0x9F
+      {"日本.txt", "", ""},
+      {"Gr\xFC\xDFz.jpg", "", ""},  // Latin-1
+      {"c:\\dir\\x", "", ""},
+      {"\x1B[2J\x1B]0;pwned\x07 x", control, "?[2J?]0;pwned? x"},
+      {"a\x7F.x", control, "a?.x"},
+      {"a\tb", control, "a?b"},
+      {"a\rb\n", control, "a?b?"},
+      {"a\xC2\x9B[2J", control, "a?[2J"},    // U+009B
+      {"a\xC2\x85", control, "a?"},          // U+0085
+      {"\xFC\x9B[2J", control, "\xFC?[2J"},  // not UTF-8: the byte counts
+      {"\xC0\x9B", control, "\xC0?"},        // overlong
+      {"\xE0\x82\x9B", control, "\xE0??"},
+      {"\xF8\xA0\xA0\xA0ß", control, "\xF8\xA0\xA0\xA0\xC3?"},  // no UTF-8 lead
+      {" >1", blank, ""},
+      {"a b", blank, ""},
+      {"x ", blank, ""},
+      {"a>b", redirection, ""},
+      {"<x", redirection, ""},
+      {"a|b", redirection, ""},
+  };
+  for (const auto& c : cases) {
+    std::string shown = c.shown.empty() ? c.name : c.shown;
+    EXPECT_EQ(uu::name_refusal(c.name), c.refusal) << shown;
+    EXPECT_EQ(uu::shown_name(c.name), shown);
+  }
+}
+
+TEST(UuScan, BlanksAfterTheNameStayInIt) {
+  std::vector<uu::Piece> pieces = uu::scan_pieces("begin 644  >1 \t\r\n#0V%T\r\n`\r\nend\r\n");
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0].name, " >1 \t");
 }
 
 }  // namespace

@@ -269,6 +269,72 @@ TEST(UuPrograms, BadInputWritesNothing) {
   EXPECT_FALSE(fs::exists(dir + "/y.UUE") || fs::exists(dir + "/y1.UUE"));
 }
 
+// A name the caller's terminal would take as controls, or a later command
+// line as a second word or a redirection, is refused, and every message
+// shows it with the controls replaced.
+TEST(UuPrograms, DecoderRefusesHostileNamesAndShowsThemHarmless) {
+  std::string dir = tptest::make_scratch_dir("uuname");
+  fs::create_directories(dir + "/home");
+  const std::string data = "\r\n#0V%T\r\n`\r\nend\r\n";
+  struct Case {
+    std::string text, says;
+    int status;
+  } cases[] = {
+      {"begin 644 \x1B[2J\x1B]0;pwned\x07 x" + data,
+       "uudecode: refused the name \"?[2J?]0;pwned? x\": it holds a control character; "
+       "nothing written\n",
+       1},
+      {"begin 644 a\xC2\x9B[2J" + data,
+       "uudecode: refused the name \"a?[2J\": it holds a control character; nothing written\n", 1},
+      {"begin 644 \xFC\x9B[2J" + data,
+       "uudecode: refused the name \"\xFC?[2J\": it holds a control character; nothing "
+       "written\n",
+       1},
+      {"begin 644  >1" + data,
+       "uudecode: refused the name \" >1\": it holds a blank; nothing written\n", 1},
+      {"begin 644 x " + data,
+       "uudecode: refused the name \"x \": it holds a blank; nothing written\n", 1},
+      {"begin 644 a|b" + data,
+       "uudecode: refused the name \"a|b\": it holds <, > or |; nothing written\n", 1},
+      {"begin 644 \x1B]0;x\x07\r\n#0V%T\r\n",
+       "uudecode: the data of ?]0;x? breaks off: parts missing; nothing written\n", 1},
+      {"begin 644 Grüße.jpg" + data, "uudecode: Grüße.jpg written from 1 file(s)\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    tptest::write_file(dir + "/in.uu", c.text);
+    std::string out;
+    EXPECT_EQ(sh(dir + "/home", decoder() + " ../in.uu", &out), c.status);
+    EXPECT_EQ(out, c.says);
+  }
+  std::string out;
+  EXPECT_EQ(sh(dir + "/home", decoder() + " '../\x1B[2Jmissing'", &out), 1);
+  EXPECT_EQ(out, "uudecode: ../?[2Jmissing: No such file or directory; nothing written\n");
+  EXPECT_EQ(files_in(dir + "/home"), std::vector<std::string>{"Grüße.jpg"});
+}
+
+// The section count is a number from the text: it must not size memory. The
+// decoder runs under a memory limit (the sanitizer's own where there is one:
+// ulimit -v breaks it) and must say the parts are incomplete.
+TEST(UuPrograms, DecoderWithAHugeSectionCountSaysIncomplete) {
+  std::string dir = tptest::make_scratch_dir("uucount");
+  fs::create_directories(dir + "/home");
+  tptest::write_file(dir + "/in.uu",
+                     "Subject: x\r\n\r\nsection 2147483647 of 2147483647 of file x\r\n"
+                     "begin 644 x\r\n#0V%T\r\n`\r\nend\r\n");
+#if defined(__SANITIZE_ADDRESS__)
+  std::string limit =
+      "ASAN_OPTIONS=detect_leaks=0:max_allocation_size_mb=500:hard_rss_limit_mb=500:"
+      "allocator_may_return_null=1 ";
+#else
+  std::string limit = "ulimit -v 500000; ";
+#endif
+  std::string out;
+  EXPECT_EQ(sh(dir + "/home", limit + "timeout 60 " + decoder() + " ../in.uu", &out), 1);
+  EXPECT_EQ(out, "uudecode: incomplete: section 1 of 2147483647 is missing; nothing written\n");
+  EXPECT_TRUE(files_in(dir + "/home").empty());
+}
+
 TEST(UuPrograms, DecoderReadsOnOnlyWhileTheDataGoesOn) {
   std::string dir = tptest::make_scratch_dir("uuon");
   std::string data = random_bytes(45 * 25, 10);

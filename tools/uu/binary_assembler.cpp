@@ -1,6 +1,10 @@
 // Puts the pieces of one binary together.
 #include "uu/binary_assembler.h"
 
+#include <map>
+
+#include "uu/name_check.h"
+
 namespace uu {
 namespace {
 
@@ -9,7 +13,8 @@ int fail(std::string& message, std::string text) {
   return -1;
 }
 
-// Pieces in section order, each section once.
+// Pieces in section order, each section once. The table holds only the
+// sections found: the count is a number from the text and sizes nothing.
 int by_section(const std::vector<Piece>& pieces, std::vector<const Piece*>& order,
                std::string& message, std::vector<std::string>& notes) {
   int count = 0;
@@ -19,23 +24,24 @@ int by_section(const std::vector<Piece>& pieces, std::vector<const Piece*>& orde
       break;
     }
   }
-  order.assign(static_cast<std::size_t>(count), nullptr);
+  std::map<int, const Piece*> found;
   for (const auto& p : pieces) {
     if (p.section.number == 0 || p.section.count != count)
       continue;
-    const Piece*& slot = order[static_cast<std::size_t>(p.section.number - 1)];
-    if (slot) {
+    if (!found.emplace(p.section.number, &p).second)
       notes.push_back("section " + std::to_string(p.section.number) +
                       " found again; the first copy is used");
-      continue;
-    }
-    slot = &p;
   }
-  for (int k = 0; k < count; ++k) {
-    if (!order[static_cast<std::size_t>(k)])
-      return fail(message, "section " + std::to_string(k + 1) + " of " + std::to_string(count) +
-                               " is missing");
+  int next = 1;
+  for (const auto& [number, piece] : found) {
+    if (number != next)
+      break;
+    order.push_back(piece);
+    ++next;
   }
+  if (next <= count)
+    return fail(message, "incomplete: section " + std::to_string(next) + " of " +
+                             std::to_string(count) + " is missing");
   return 0;
 }
 
@@ -52,12 +58,13 @@ int in_file_order(const std::vector<Piece>& pieces, std::vector<const Piece*>& o
     return fail(message, "no begin line found");
   for (std::size_t i = first; i < pieces.size(); ++i) {
     if (i > first && pieces[i].hasBegin)
-      return fail(message, "a new begin line before the end of " + pieces[first].name);
+      return fail(message, "a new begin line before the end of " + shown_name(pieces[first].name));
     order.push_back(&pieces[i]);
     if (pieces[i].hasEnd)
       return 0;
   }
-  return fail(message, "the data of " + pieces[first].name + " breaks off: parts missing");
+  return fail(message,
+              "the data of " + shown_name(pieces[first].name) + " breaks off: parts missing");
 }
 
 bool has_sections(const std::vector<Piece>& pieces) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "uu/binary_assembler.h"
+#include "uu/name_check.h"
 #include "uu/part_files.h"
 #include "uu/piece_scanner.h"
 #include "uu/safe_output.h"
@@ -31,7 +32,7 @@ int decode_run(const std::string& firstPath, DecodeReport& report) {
   for (std::string path = firstPath; !path.empty(); path = next_part_file(path)) {
     std::string text;
     if (!read_whole(path, text)) {
-      report.error = path + ": " + std::strerror(errno ? errno : EIO);
+      report.error = shown_name(path) + ": " + std::strerror(errno ? errno : EIO);
       return 1;
     }
     report.read.push_back(path);

@@ -12,9 +12,11 @@ std::string_view trim_end(std::string_view line) {
   return line;
 }
 
-// "begin 644 NAME": three or four octal digits, one blank, a name.
+// "begin 644 NAME": three or four octal digits, one blank, a name. Blanks
+// after the name stay in it, for the name check to see.
 bool parse_begin(std::string_view line, Piece& piece) {
-  line = trim_end(line);
+  if (!line.empty() && line.back() == '\r')
+    line.remove_suffix(1);
   if (line.substr(0, 6) != "begin ")
     return false;
   line.remove_prefix(6);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "uu/fd_write.h"
+#include "uu/name_check.h"
 
 namespace uu {
 namespace {
@@ -45,7 +46,7 @@ class ScratchFile {
 };
 
 int fail(std::string& message, const std::string& what) {
-  message = what + ": " + std::strerror(errno ? errno : EIO);
+  message = shown_name(what) + ": " + std::strerror(errno ? errno : EIO);
   return -1;
 }
 
@@ -61,16 +62,21 @@ std::string local_name(const std::string& name) {
 
 int write_local_file(const std::string& name, unsigned mode, const std::string& data,
                      std::string& message) {
+  std::string refusal = name_refusal(name);
+  if (!refusal.empty()) {
+    message = "refused the name \"" + shown_name(name) + "\": " + refusal;
+    return -1;
+  }
   std::string target = local_name(name);
   if (target.empty()) {
-    message = "no usable file name in \"" + name + "\"";
+    message = "no usable file name in \"" + shown_name(name) + "\"";
     return -1;
   }
   // A file already there is the caller's (the join file, usertp.cfg): the
   // decoded data must not take its place. A link is replaced, never followed.
   struct stat st {};
   if (::lstat(target.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
-    message = target + ": a file of that name is there already, nothing written";
+    message = shown_name(target) + ": a file of that name is there already";
     return -1;
   }
   ScratchFile scratch;
