@@ -72,8 +72,8 @@ TEST(DemoTerminal, ReadAnArticleThroughThePagerAndQuit) {
   } while (0)
 
 // Starts the demo caller in tmux as tools/run_demo.sh does: the demo's
-// editor wrapper, RMAIL and RNEWS on PATH; no editor of the caller's own, so
-// the wrapper takes nano.
+// editor wrapper, RMAIL and RNEWS on PATH. The BBS's own $VISUAL and $EDITOR
+// name an editor that does nothing: callers get nano all the same.
 bool start_with_real_editor(tptest::TmuxSession& s, const std::string& site) {
   std::string command =
       std::string("'") + TIDEPOOL_BINARY + "' 'c:\\tidepool.cfg' demo 1 100 Demo Caller";
@@ -82,8 +82,8 @@ bool start_with_real_editor(tptest::TmuxSession& s, const std::string& site) {
                   {"LC_ALL", "C.UTF-8"},
                   {"TIDEPOOL_DRIVES", "C=" + site},
                   {"PATH", site + "/bin:/usr/bin:/bin"},
-                  {"VISUAL", ""},
-                  {"EDITOR", ""}},
+                  {"VISUAL", "false"},
+                  {"EDITOR", "false"}},
                  site, 80, 25, true);
 }
 
