@@ -174,25 +174,26 @@ void ArticleList::write_tagged(int count) {
   }
   const std::string& home = reader().user.userDir;
   int counter = 1;
+  auto next_numbered = [&] {
+    return target.form == SaveForm::kNumberedExtension
+               ? next_free(home + "\\" + target.name + ".", "%03d", counter)
+               : next_free(home + "\\" + target.name, "%d.UUE", counter);
+  };
   for (std::size_t i = 0; i < entries.size(); ++i) {
     std::string source = article_file_name(line(entries[i]));
-    std::string path;
-    switch (target.form) {
-      case SaveForm::kNumberedExtension:
-        path = next_free(home + "\\" + target.name + ".", "%03d", counter);
-        break;
-      case SaveForm::kNumberedName:
-        path = next_free(home + "\\" + target.name, "%d.UUE", counter);
-        break;
-      case SaveForm::kOneFile:
-        path = home + "\\" + target.name;
-        break;
-    }
     if (target.form != SaveForm::kOneFile) {
-      show_progress("Write: " + path);
-      copy_file(source, path, CopyMode::kReplace);
+      // Created exclusively: a number another session took meanwhile is
+      // skipped, never written over.
+      std::string path = next_numbered();
+      for (;;) {
+        show_progress("Write: " + path);
+        if (copy_file(source, path, CopyMode::kNew) != 1)
+          break;
+        path = next_numbered();
+      }
       continue;
     }
+    std::string path = home + "\\" + target.name;
     char index[8];
     std::snprintf(index, sizeof index, "%3d", static_cast<int>(i));
     show_progress("Write: " + path + "   " + index);

@@ -15,15 +15,20 @@ void ChildRunner::init(const std::string& swapDir, int swapKinds) {
   allowedSwapKinds = swapKinds;
 }
 
-int ChildRunner::run(const std::string& label, const std::string& tail) {
+int ChildRunner::run(const std::string& label, const std::string& tail,
+                     const std::string& stderrPath) {
   // The label names the child's first argument on a swapping runner; the
   // interpreter starts the program under its own name. The editor draws on
   // the terminal, so its output is never sent to NUL.
-  return dos::run_command_tail(tail, label == "edit");
+  dos::RunOptions options;
+  options.keepOutput = label == "edit";
+  options.ownGroup = label == "rnews" || label == "rmail" || label == "uuencode";
+  options.stderrPath = stderrPath;
+  return dos::run_command_tail(tail, options);
 }
 
 int ChildRunner::shell(const std::string& command) {
-  return dos::run_command_tail("/c " + command) < 0 ? 1 : 0;
+  return dos::run_command_tail("/c " + command) == -1 ? 1 : 0;
 }
 
 std::string ChildRunner::swap_dir() {

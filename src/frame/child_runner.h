@@ -7,8 +7,14 @@ struct ChildRunner {
   // Default swap directory and allowed swap kinds (kept as data: nothing is
   // swapped on this host).
   static void init(const std::string& swapDir, int swapKinds);
-  // Runs the command tail ("/c..."), waits; the result is not reported.
-  static int run(const std::string& label, const std::string& tail);
+  // Runs the command tail ("/c...") and waits: the program's exit status,
+  // -1 when it could not be started, -2 when a hang-up's grace ran out
+  // while it still ran. The intakes and the encoder ("rnews", "rmail",
+  // "uuencode") run in a process group of their own, so that a hang-up
+  // does not stop them half-way. With `stderrPath` (a DOS path) the
+  // program's standard error goes to that file.
+  static int run(const std::string& label, const std::string& tail,
+                 const std::string& stderrPath = "");
   // The command-processor call: 0 when the command ran, non-zero when it
   // could not be started.
   static int shell(const std::string& command);

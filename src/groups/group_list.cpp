@@ -18,6 +18,7 @@
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/word_bytes.h"
 #include "platform/kit/screen.h"
+#include "posting/kept_text.h"
 
 namespace {
 
@@ -294,6 +295,12 @@ int GroupList::run(int code) {
       return -1;
   }
   kit::park_cursor();
+  // Once a run: the caller hears of texts that were kept unsent.
+  static bool keptTextsShown = false;
+  if (!keptTextsShown) {
+    keptTextsShown = true;
+    show_kept_texts();
+  }
 
   for (;;) {
     if (highlight < 0)

@@ -60,9 +60,13 @@ void edit_and_submit(TempPair& pair, const ArticleSubmission& article) {
   clear_lower_lines();
 
   if (article.moderated) {
-    if (mail_to_moderator(pair.body(), pair.submission(), r.user.loginName, article.subject,
-                          moderatorAddress) != 0)
+    int mailed = mail_to_moderator(pair.body(), pair.submission(), r.user.loginName,
+                                   article.subject, moderatorAddress);
+    if (mailed == kModeratorKeepBody)
       pair.keep_body();
+    else if (mailed == kModeratorKeepSubmission)
+      pair.keep_submission();
+    pair.remove();
     return;
   }
 
@@ -76,21 +80,19 @@ void edit_and_submit(TempPair& pair, const ArticleSubmission& article) {
     pair.keep_body();
     return;
   }
+  pair.mark_built();
 
   std::string rnews = "/cRNEWS <" + pair.submission() + " >NUL:";
   if (ask_send()) {
     if (article.limitRnewsCommand && rnews.size() > kMaxCommandTail) {
       MessageBox::show("!!! RNEWS CMD-LINE TO LONG !!!");
-      pair.keep_body();
       pair.keep_submission();
       return;
     }
-    if (run_intake("rnews", rnews) != 0) {
-      // Nothing went out: the caller's text stays for another try.
-      enter_news_dir();
-      pair.keep_body();
-      return;
-    }
+    // Not handed over: the submission is kept (by RNEWS or as UNSENT.nnn),
+    // the one copy of the caller's text.
+    if (hand_over("rnews", rnews, pair.submission()) != kHandedOver)
+      pair.keep_submission();
   }
   enter_news_dir();
   pair.remove();

@@ -34,7 +34,7 @@ long length_without_ctrl_z(dos::File& file) {
 // Puts the destination back as it was before a failed copy: shortened to its
 // old length, or removed when it was emptied for the copy.
 void undo_copy(const std::string& destination, CopyMode mode, long oldLength) {
-  if (mode == CopyMode::kReplace || oldLength <= 0) {
+  if (mode != CopyMode::kAppend || oldLength <= 0) {
     dos::remove_file(destination);
     return;
   }
@@ -56,7 +56,10 @@ int copy_file(const std::string& source, const std::string& destination, CopyMod
     return -1;
   long oldLength = mode == CopyMode::kAppend ? dos::file_length(destination) : 0;
   dos::File out;
-  if (out.open(destination, mode == CopyMode::kAppend ? "ab" : "wb") != 0) {
+  const char* how = mode == CopyMode::kAppend ? "ab" : mode == CopyMode::kNew ? "wbx" : "wb";
+  if (out.open(destination, how) != 0) {
+    if (mode == CopyMode::kNew && dos::file_exists(destination))
+      return 1;
     show_with_path("!!! DEST. OPEN ERROR (%s) !!!", destination);
     return -1;
   }

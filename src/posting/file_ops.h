@@ -4,7 +4,9 @@
 
 #include <string>
 
-enum class CopyMode { kAppend, kReplace };
+// kNew creates the destination exclusively: a numbered name that another
+// session took first is never written over.
+enum class CopyMode { kAppend, kReplace, kNew };
 
 // Size of the one buffer a copy goes through.
 constexpr long kCopyBlock = 32000;
@@ -13,7 +15,8 @@ constexpr long kCopyBlock = 32000;
 // over it (replace), creating the destination when missing. Ctrl-Z bytes at
 // the end of the source are left out; the source itself is only read, and a
 // missing source creates nothing. 0, or -1 when nothing (or, after a write
-// error, nothing new) is left in the destination.
+// error, nothing new) is left in the destination; with kNew, 1 (and no box)
+// when the destination is there already.
 int copy_file(const std::string& source, const std::string& destination, CopyMode mode);
 // Removes every Ctrl-Z byte from the end of the file, creating it empty when
 // missing. 0 or -1.

@@ -103,19 +103,21 @@ void mail_article(const std::string& articleName) {
   if (file_exists(signature) == 1)
     copy_file(signature, files.body(), CopyMode::kAppend);
   if (write_mail_header(files.body(), files.submission(), r.user.loginName, address, subject) !=
-      kHeaderWritten)
+      kHeaderWritten) {
+    files.keep_body();
     return;
+  }
+  files.mark_built();
   std::string command = rmail_command(r.user.loginName, address, files.submission());
   if (command.size() > kMailCommandLimit) {
     show_address_too_long();
+    files.keep_submission();
   } else if (ask_send() == 1) {
-    if (run_intake("rmail", command) != 0) {
-      // Nothing went out: the caller's text stays for another try.
-      files.keep_body();
-      enter_news_dir();
-      return;
-    }
-    save_out_copy(files.submission(), address);
+    // A mail that did not go has no copy in OUT: the kept text is its copy.
+    if (hand_over("rmail", command, files.submission()) == kHandedOver)
+      save_out_copy(files.submission(), address);
+    else
+      files.keep_submission();
     enter_news_dir();
   }
 }

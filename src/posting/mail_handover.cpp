@@ -28,22 +28,21 @@ void show_address_too_long() {
 int mail_to_moderator(const std::string& bodyPath, const std::string& submissionPath,
                       const std::string& sender, const std::string& subject,
                       const std::string& moderatorAddress) {
-  bool started = true;
-  if (write_mail_header(bodyPath, submissionPath, sender, moderatorAddress, subject) ==
-      kHeaderWritten) {
-    std::string command = rmail_command(sender, moderatorAddress, submissionPath, false);
-    if (command.size() > kModeratorCommandLimit) {
-      show_address_too_long();
-    } else if (ask_send() == 1) {
-      started = run_intake("rmail", command) == 0;
-      if (started)
-        save_out_copy(submissionPath, moderatorAddress);
-    }
+  // A header that could not be written leaves the body as the one copy.
+  if (write_mail_header(bodyPath, submissionPath, sender, moderatorAddress, subject) !=
+      kHeaderWritten)
+    return kModeratorKeepBody;
+  int result = kModeratorDone;
+  std::string command = rmail_command(sender, moderatorAddress, submissionPath, false);
+  if (command.size() > kModeratorCommandLimit) {
+    show_address_too_long();
+    result = kModeratorKeepSubmission;
+  } else if (ask_send() == 1) {
+    if (hand_over("rmail", command, submissionPath) == kHandedOver)
+      save_out_copy(submissionPath, moderatorAddress);
+    else
+      result = kModeratorKeepSubmission;
   }
   enter_news_dir();
-  // A mail that never went out keeps the caller's text.
-  if (started)
-    dos::remove_file(bodyPath);
-  dos::remove_file(submissionPath);
-  return started ? 0 : -1;
+  return result;
 }

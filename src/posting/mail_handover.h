@@ -17,10 +17,15 @@ std::string rmail_command(const std::string& sender, const std::string& destinat
 // The box for a hand-over command that is too long; waits for any key.
 void show_address_too_long();
 
+// What mail_to_moderator leaves for its caller to keep.
+constexpr int kModeratorDone = 0;             // sent, or not sent by choice
+constexpr int kModeratorKeepBody = -1;        // no header: the body is the text
+constexpr int kModeratorKeepSubmission = -2;  // not handed over: the mail is
+
 // Mails a posting for a moderated group to its moderator: the mail header,
 // the send question, RMAIL, the copy in OUT; then the news directory is
-// entered again and both files are deleted: 0. -1 when RMAIL could not be
-// started (shown): the body file is left in place.
+// entered again. The files themselves stay for the caller (a TempPair),
+// which keeps what the result names.
 int mail_to_moderator(const std::string& bodyPath, const std::string& submissionPath,
                       const std::string& sender, const std::string& subject,
                       const std::string& moderatorAddress);

@@ -54,11 +54,10 @@ void save_out_copy(const std::string& submissionPath, const std::string& address
   for (int n = 1; n <= 999; ++n) {
     char number[8];
     std::snprintf(number, sizeof number, "%03d", n);
-    std::string name = prefix + number;
-    if (!dos::file_exists(name)) {
-      copy_file(submissionPath, name, CopyMode::kReplace);
+    // Created exclusively: another session of the caller may take the
+    // same number at the same moment.
+    if (copy_file(submissionPath, prefix + number, CopyMode::kNew) != 1)
       return;
-    }
   }
   MessageBox::show("!!! ALL 999 COPY NAMES TAKEN IN OUT, NO COPY KEPT !!!");
 }

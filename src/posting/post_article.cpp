@@ -25,7 +25,9 @@ void post_article(const std::string& entryName, const GroupFinder& find) {
     return;
 
   // The caller may have typed another group: its own rights hold.
-  ResolvedGroup group = resolve_posting_group(name, find);
+  ResolvedGroup group;
+  if (resolve_posting_group(name, find, group) != 0)
+    return;
   if (may_post(group.record) != 1)
     return;
   ArticleSubmission article;

@@ -20,16 +20,18 @@
 namespace {
 
 // The Followup-To group when the table knows it (several groups or "poster"
-// are not found), else the current group.
-PostingGroup target_group(const ReferenceHeaders& refs, const std::string& currentGroup,
-                          const GroupFinder& find) {
-  PostingGroup record;
+// are not found), else the current group: 0, or -1 after the box for a
+// group the table no longer holds.
+int target_group(const ReferenceHeaders& refs, const std::string& currentGroup,
+                 const GroupFinder& find, PostingGroup& record) {
   bool byAlias = false;
   if (!refs.followupTo.empty() && find(refs.followupTo, record, byAlias) == 0)
-    return record;
-  if (find(dos::lower_ascii(currentGroup), record, byAlias) != 0)
-    group_not_in_database();
-  return record;
+    return 0;
+  if (find(dos::lower_ascii(currentGroup), record, byAlias) != 0) {
+    show_group_not_in_database();
+    return -1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -38,7 +40,8 @@ void post_follow_up(const std::string& articleFile, const std::string& currentGr
                     const GroupFinder& find) {
   ReferenceHeaders refs = read_reference_headers(articleFile);
   ArticleSubmission article;
-  article.record = target_group(refs, currentGroup, find);
+  if (target_group(refs, currentGroup, find, article.record) != 0)
+    return;
   article.newsgroups = article.record.grpName;
   trim_to(article.newsgroups, 120);
   article.sig = article.record.sig;

@@ -21,8 +21,10 @@ constexpr int kGroupField = 54;
 int open_posting(const std::string& entryName, const GroupFinder& find, std::string& name) {
   PostingGroup entryGroup;
   bool byAlias = false;
-  if (find(dos::lower_ascii(entryName), entryGroup, byAlias) != 0)
-    group_not_in_database();
+  if (find(dos::lower_ascii(entryName), entryGroup, byAlias) != 0) {
+    show_group_not_in_database();
+    return -1;
+  }
   name = byAlias ? entryGroup.alias : entryGroup.grpName;
   trim_to(name, 120);
   if (may_post(entryGroup) != 1)

@@ -1,7 +1,6 @@
 // Resolving the group a posting goes to.
 #include "posting/resolve_posting_group.h"
 
-#include "frame/exit_reader.h"
 #include "frame/message_box.h"
 #include "frame/text_utils.h"
 #include "platform/dos/ascii_case.h"
@@ -13,19 +12,21 @@ std::string posting_lookup_name(const std::string& name) {
   return key;
 }
 
-void group_not_in_database() {
+void show_group_not_in_database() {
   MessageBox::show("!!! GROUP NOT IN DATABASE !!!");
-  exit_reader(-1);
 }
 
-ResolvedGroup resolve_posting_group(const std::string& name, const GroupFinder& find) {
+int resolve_posting_group(const std::string& name, const GroupFinder& find, ResolvedGroup& out) {
   ResolvedGroup resolved;
   bool byAlias = false;
-  if (find(posting_lookup_name(name), resolved.record, byAlias) != 0)
-    group_not_in_database();
+  if (find(posting_lookup_name(name), resolved.record, byAlias) != 0) {
+    show_group_not_in_database();
+    return -1;
+  }
   resolved.name = resolved.record.grpName;
   resolved.sig = resolved.record.sig;
   trim_to(resolved.sig, 20);
   trim_to(resolved.name, 120);
-  return resolved;
+  out = resolved;
+  return 0;
 }

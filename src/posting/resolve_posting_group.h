@@ -12,13 +12,13 @@ struct ResolvedGroup {
   PostingGroup record;
 };
 
-// Looks the name up (blanks around it and capitals do not matter). A name in
-// neither index shows "!!! GROUP NOT IN DATABASE !!!" and ends the reader
-// with -1.
-ResolvedGroup resolve_posting_group(const std::string& name, const GroupFinder& find);
+// Looks the name up (blanks around it and capitals do not matter): 0 with
+// `out` filled, or -1 after "!!! GROUP NOT IN DATABASE !!!" was shown for a
+// name in neither index (a typing slip: the caller goes back to the list).
+int resolve_posting_group(const std::string& name, const GroupFinder& find, ResolvedGroup& out);
 
 // The lookup name: leading and trailing blanks dropped, lower case.
 std::string posting_lookup_name(const std::string& name);
 
-// Ends the reader for a group that the table does not hold.
-[[noreturn]] void group_not_in_database();
+// The box for a group that the table does not hold.
+void show_group_not_in_database();

@@ -7,7 +7,7 @@
 class TempPair {
  public:
   TempPair() = default;
-  // Deletes both files but those kept with keep_body() or keep_submission().
+  // remove(): both files go but those kept.
   ~TempPair();
   TempPair(const TempPair&) = delete;
   TempPair& operator=(const TempPair&) = delete;
@@ -20,16 +20,31 @@ class TempPair {
   const std::string& body() const { return body_; }
   const std::string& submission() const { return submission_; }
 
-  // Deletes both files now.
+  // Deletes the files now; a body kept with keep_body() becomes the next
+  // DRAFT.nnn, a submission kept with keep_submission() the next
+  // UNSENT.nnn, so that no text of the caller is left under a temporary
+  // name. The editor's own save and back-up of the body go too.
   void remove();
-  // Leaves the body file in place when the pair goes.
+  // Keeps the caller's text when the pair goes.
   void keep_body() { keepBody_ = true; }
-  // Leaves the submission file in place when the pair goes.
   void keep_submission() { keepSubmission_ = true; }
+  // The submission now holds the whole message: kept in place of the body
+  // when the process ends (a hang-up) before the pair goes.
+  void mark_built() { built_ = true; }
+  // The submission went elsewhere (kept or sent): only the body is left.
+  void submission_gone() { submission_.clear(); }
+
+  // Run at the end of the process for the pairs still there: the newest
+  // text the caller wrote is kept (the submission once built, else the body
+  // or the editor's emergency save, whichever is newer), the rest removed.
+  void keep_at_exit();
 
  private:
+  void forget();
+
   std::string body_;
   std::string submission_;
   bool keepBody_ = false;
   bool keepSubmission_ = false;
+  bool built_ = false;
 };

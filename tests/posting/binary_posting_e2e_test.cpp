@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,23 +111,28 @@ TEST(BinaryPosting, OnePartAndNoStrangersParts) {
   // Parts an earlier posting left behind are not sent with this binary.
   tptest::write_file(site.user_dir() + "/$$$2.UUE", "a stranger's part 2\r\n");
   tptest::write_file(site.user_dir() + "/$$$3.UUE", "a stranger's part 3\r\n");
+  // A name of the caller's that only looks like a part stays.
+  tptest::write_file(site.user_dir() + "/$$$NOTES.UUE", "the caller's notes");
   auto r = site.post("<Enter>B<Enter>PROG.ZIP<Enter>YQ", 1);  // from the article list
   ASSERT_EQ(r.status, 0) << dump(r);
   EXPECT_EQ(site.handed("RNEWS", 0),
             news_head("- PROG.ZIP (001/001) automated post", 5) + kComment + "section 1\r\n\r\n");
   EXPECT_EQ(site.log("RNEWS.in1"), "<none>");
-  EXPECT_TRUE(site.leftovers().empty());
+  EXPECT_TRUE(site.leftovers() == std::set<std::string>{"$$$NOTES.UUE"});
+  EXPECT_EQ(site.kept("$$$NOTES.UUE"), "the caller's notes");
 }
 
-TEST(BinaryPosting, NoPartsFromTheEncoderPostsTheCommentAlone) {
+// An encoder that made no part (none installed, a full disk) leaves
+// nothing to post: no article carrying only the comment, which is kept.
+TEST(BinaryPosting, NoPartsFromTheEncoderSendNothing) {
   Site site("bin-none");
   auto r = site.post("B<Enter>PROG.ZIP<Enter>Y Q", 0);
   ASSERT_EQ(r.status, 0) << dump(r);
-  EXPECT_NE(r.find("!!! SOURCE OPEN ERROR (c:\\waffle\\user\\guest\\$$$1.UUE) !!!"), nullptr)
+  EXPECT_NE(r.find("!!! THE ENCODER MADE NO COMPLETE PARTS, NOTHING WAS SENT !!!"), nullptr)
       << dump(r);
-  EXPECT_EQ(site.handed("RNEWS", 0),
-            news_head("- PROG.ZIP (001/001) automated post", 4) + kComment + "\r\n");
-  EXPECT_TRUE(site.leftovers().empty());
+  EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
+  EXPECT_EQ(site.kept("DRAFT.001"), kComment);
+  EXPECT_TRUE(site.leftovers() == std::set<std::string>{"DRAFT.001"});
 }
 
 TEST(BinaryPosting, ALeftExtraHeaderQuestionSkipsOnlyThatPart) {
@@ -211,34 +217,71 @@ TEST(BinaryPosting, ModeratedGroupGetsEachPartByMailWithCopies) {
   EXPECT_TRUE(site.leftovers().empty());
 }
 
-TEST(BinaryPosting, AnIntakeThatCannotStartStopsAtTheFirstPart) {
-  for (const char* program : {"RNEWS", "RMAIL"}) {
-    Site site(std::string("bin-nostart-") + program);
-    // Its interpreter is missing: the program cannot be started at all.
-    tptest::write_file(site.root + "/fakebin/" + program, "#!/nonexistent/sh\n");
-    bool mailed = std::string(program) == "RMAIL";
-    auto r = site.post(
-        mailed ? "<Down>B<Enter>PROG.ZIP<Enter>y<Enter>Y Q" : "B<Enter>PROG.ZIP<Enter>Y Q", 2);
-    ASSERT_EQ(r.status, 0) << program << dump(r);
-    EXPECT_NE(r.find(std::string("!!! CAN'T START ") + program + " !!!"), nullptr)
-        << program << dump(r);
-    // One box, for the first part; the parts stay for the caller.
-    std::set<std::string> left = site.leftovers();
-    EXPECT_TRUE(left.count("$$$1.UUE") && left.count("$$$2.UUE")) << program << left.size();
-    EXPECT_EQ(tptest::read_file(site.user_dir() + "/$$$2.UUE"), "section 2\r\n") << program;
+// A part that does not go out stops the posting: it and every later part
+// are kept as unsent texts with their headers, in order, and the next
+// binary posting leaves them alone.
+TEST(BinaryPosting, APartNotHandedOverKeepsItAndTheRest) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::map<std::string, std::string> env;
+    bool cannotStart;
+    const char* program;
+  } cases[] = {
+      {"RNEWS refuses the second part",
+       "B<Enter>PROG.ZIP<Enter>Y  Q",
+       {{"INTAKE_FAIL_FROM", "1"}},
+       false,
+       "RNEWS"},
+      {"RNEWS cannot start", "B<Enter>PROG.ZIP<Enter>Y  Q", {}, true, "RNEWS"},
+      {"RMAIL cannot start", "<Down>B<Enter>PROG.ZIP<Enter>y<Enter>Y  Q", {}, true, "RMAIL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("bin-notsent");
+    if (c.cannotStart)
+      tptest::write_file(site.root + "/fakebin/" + c.program, "#!/nonexistent/sh\n");
+    auto env = c.env;
+    env["UU_PARTS"] = "3";
+    auto r = site.run(c.keys, env);
+    ASSERT_EQ(r.status, 0) << dump(r);
+    int sent = c.cannotStart ? 0 : 1;
+    EXPECT_NE(r.find("!!! PARTS " + std::to_string(sent + 1) + " TO 3 OF 3 WERE NOT SENT !!!"),
+              nullptr)
+        << dump(r);
+    std::set<std::string> want;
+    for (int k = sent + 1; k <= 3; ++k) {
+      char name[16];
+      std::snprintf(name, sizeof name, "UNSENT.%03d", k - sent);
+      want.insert(name);
+      std::string text = site.kept(name);
+      EXPECT_NE(text.find("(00" + std::to_string(k) + "/003) automated"), std::string::npos)
+          << name << text;
+      EXPECT_NE(text.find("section " + std::to_string(k) + "\r\n"), std::string::npos) << text;
+      EXPECT_NE(text.find(c.program[1] == 'N' ? "\r\nNewsgroups: alt.test\r\n"
+                                              : "\r\nTo: moderator@example.org\r\n"),
+                std::string::npos)
+          << text;
+    }
+    if (!c.cannotStart) {
+      EXPECT_EQ(site.kept("UNSENT.001"), site.log("RNEWS.in1"));
+    }
+    EXPECT_TRUE(site.leftovers() == want) << site.leftovers().size();
   }
 }
 
 TEST(BinaryPosting, AModeratorAddressTooLongStopsAtTheFirstPart) {
   Site site("bin-toolong");
   site.groups[1].mod = std::string(100, 'm') + "@example.org";
-  auto r = site.post("<Down>B<Enter>PROG.ZIP<Enter>y<Enter>Y Q", 2);
+  auto r = site.post("<Down>B<Enter>PROG.ZIP<Enter>y<Enter>Y  Q", 2);
   ASSERT_EQ(r.status, 0) << dump(r);
   EXPECT_NE(r.find("!!! DEST. ADR. TO LONG CAN'T MAIL !!!"), nullptr) << dump(r);
   EXPECT_EQ(site.log("RMAIL.in0"), "<none>");
-  // The parts stay for the caller; the next binary posting clears them.
-  std::set<std::string> left = site.leftovers();
-  EXPECT_TRUE(left.count("$$$1.UUE") && left.count("$$$2.UUE")) << left.size();
+  // Both parts are kept with their mail headers, as the box says.
+  EXPECT_NE(r.find("!!! PARTS 1 TO 2 OF 2 WERE NOT SENT !!!"), nullptr) << dump(r);
+  EXPECT_NE(site.kept("UNSENT.001").find("section 1\r\n"), std::string::npos);
+  EXPECT_NE(site.kept("UNSENT.002").find("section 2\r\n"), std::string::npos);
+  EXPECT_TRUE(site.leftovers() == (std::set<std::string>{"UNSENT.001", "UNSENT.002"}));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "posting/temp_pair.h"
 #include "posting_fixture.h"
 
@@ -162,13 +165,24 @@ TEST_F(FileOpsTest, TempPairNamesAreFreshAndGoAway) {
   EXPECT_EQ(file_exists(body), 0);
   EXPECT_EQ(file_exists(submission), 0);
   EXPECT_EQ(read("u/TMP1.$$$"), "someone else's");
+  // A kept text leaves its temporary name for the next free one of its
+  // series, never taking one that is there.
+  t.file("u/DRAFT.001", "an older draft");
   {
     TempPair pair;
     ASSERT_EQ(pair.create("c:\\u"), 0);
     body = pair.body();
+    submission = pair.submission();
+    t.file("u/" + body.substr(5), "my text");
+    t.file("u/" + submission.substr(5), "header and my text");
     pair.keep_body();
+    pair.keep_submission();
   }
-  EXPECT_EQ(file_exists(body), 1);
+  EXPECT_EQ(file_exists(body), 0);
+  EXPECT_EQ(file_exists(submission), 0);
+  EXPECT_EQ(read("u/DRAFT.001"), "an older draft");
+  EXPECT_EQ(read("u/DRAFT.002"), "my text");
+  EXPECT_EQ(read("u/UNSENT.001"), "header and my text");
   // A directory that cannot take files.
   auto shots = run_with_keys(" ", [] {
     TempPair pair;
@@ -176,6 +190,48 @@ TEST_F(FileOpsTest, TempPairNamesAreFreshAndGoAway) {
   });
   ASSERT_FALSE(shots.empty());
   EXPECT_TRUE(shots[0].contains("!!! CAN'T CREATE TEMPORARY FILE !!!"));
+}
+
+// What a process that ends while a message is being written keeps: the
+// newest text of the caller, once, and no temporary file.
+TEST_F(FileOpsTest, APairLeftAtTheEndKeepsTheNewestText) {
+  struct Case {
+    const char* what;
+    bool built;
+    std::string body, save;  // save empty: the editor left none
+    const char* kept;        // the kept file, nullptr for none
+    std::string text;
+  } cases[] = {
+      {"the submission once built", true, "my text", "", "UNSENT.001", "header and my text"},
+      {"the body before", false, "my text", "", "DRAFT.001", "my text"},
+      {"the editor's save after a hang-up", false, "\r\n", "my text, unsaved", "DRAFT.001",
+       "my text, unsaved"},
+      {"nothing written at all", false, "\r\n", "", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"u/UNSENT.001", "u/DRAFT.001"}) ::unlink(t.host(name).c_str());
+    TempPair pair;
+    ASSERT_EQ(pair.create("c:\\u"), 0);
+    std::string body = pair.body().substr(5);
+    t.file("u/" + body, c.body);
+    t.file("u/" + pair.submission().substr(5), "header and my text");
+    if (!c.save.empty())
+      t.file("u/" + body + ".save", c.save);
+    if (c.built)
+      pair.mark_built();
+    pair.keep_at_exit();
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(t.host("u")))
+      left.push_back(e.path().filename().string());
+    std::vector<std::string> want;
+    if (c.kept)
+      want.push_back(c.kept);
+    EXPECT_EQ(left, want);
+    if (c.kept) {
+      EXPECT_EQ(read(std::string("u/") + c.kept), c.text);
+    }
+  }
 }
 
 }  // namespace

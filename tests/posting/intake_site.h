@@ -39,18 +39,48 @@ struct IntakeSite : tptest::FixtureSite {
     std::filesystem::create_directories(logs);
     std::filesystem::create_directories(host("bin"));
     std::filesystem::create_directories(root + "/fakebin");
+    // From its run INTAKE_FAIL_FROM on (counted from 0) the fake says
+    // INTAKE_SAY on standard error, then ends by INTAKE_SIGNAL or with
+    // INTAKE_STATUS (default 1). INTAKE_HANGUP=1 hangs up the caller first:
+    // SIGHUP to the reader's process group, as a lost line does; the fake
+    // then finishes its work, and INTAKE_DONE<n> tells it did.
     for (const char* prog : {"RNEWS", "RMAIL"}) {
       std::string log = logs + "/" + prog;
-      tptest::write_script(root + "/fakebin/" + prog,
-                           "n=$(ls '" + logs + "' | grep -c '^" + prog + "\\.in') \ncat > '" + log +
-                               ".in'$n\nprintf '%s\\n' \"$@\" > '" + log + ".args'$n\npwd > '" +
-                               log + ".cwd'$n\n");
+      tptest::write_script(
+          root + "/fakebin/" + prog,
+          "n=$(ls '" + logs + "' | grep -c '^" + prog +
+              "\\.in') \n"
+              "if [ \"${INTAKE_HANGUP:-}\" = 1 ]; then\n"
+              "  kill -HUP -\"$(cut -d' ' -f5 /proc/$PPID/stat)\"; sleep 0.3\n"
+              "fi\n"
+              "cat > '" +
+              log + ".in'$n\nprintf '%s\\n' \"$@\" > '" + log + ".args'$n\npwd > '" + log +
+              ".cwd'$n\n"
+              "if [ -n \"${INTAKE_FAIL_FROM:-}\" ] && [ $n -ge \"$INTAKE_FAIL_FROM\" ]; then\n"
+              "  [ -z \"${INTAKE_SAY:-}\" ] || printf '%b\\n' \"$INTAKE_SAY\" >&2\n"
+              "  [ -z \"${INTAKE_SIGNAL:-}\" ] || kill -\"$INTAKE_SIGNAL\" $$\n"
+              "  exit \"${INTAKE_STATUS:-1}\"\n"
+              "fi\n"
+              "touch '" +
+              logs + "/" + prog + ".done'$n\n");
     }
   }
 
   std::string log(const std::string& name) const {
     return std::filesystem::exists(logs + "/" + name) ? tptest::read_file(logs + "/" + name)
                                                       : "<none>";
+  }
+  // The caller's kept texts (UNSENT.nnn, DRAFT.nnn) and what is left under
+  // a temporary name (TMPn.$$$ and the like).
+  std::string kept(const std::string& name) const {
+    std::string file = user_dir() + "/" + name;
+    return std::filesystem::exists(file) ? tptest::read_file(file) : "<none>";
+  }
+  int temp_files() const {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(user_dir()))
+      n += e.path().filename().string().find("$$$") != std::string::npos;
+    return n;
   }
   // What RNEWS (or RMAIL) read on its n-th run, stamps replaced.
   std::string handed(const char* prog, int n = 0) const {

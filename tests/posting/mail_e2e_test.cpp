@@ -227,12 +227,10 @@ TEST(MailArticle, RmailThatCannotStartIsNamedAndTheTextKept) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.find("!!! CAN'T START RMAIL !!!"), nullptr);
   EXPECT_TRUE(fs::is_empty(site.user_dir() + "/OUT"));
-  ASSERT_EQ(site.temp_files(), 1);
-  for (const auto& e : fs::directory_iterator(site.user_dir())) {
-    if (e.path().filename().string().rfind("TMP", 0) == 0) {
-      EXPECT_EQ(tptest::read_file(e.path().string()), std::string(kQuote) + "My answer\r\n\r\n");
-    }
-  }
+  EXPECT_EQ(site.temp_files(), 0);
+  // The mail as it would have gone, its To: line naming the destination.
+  expect_mail(site.got("waffle/user/guest/UNSENT.001"), "billy", "Tide tables",
+              std::string(kQuote) + "My answer\r\n\r\n");
 }
 
 // The author's address as an article gives it: it ends at the first control

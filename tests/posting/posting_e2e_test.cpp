@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -114,12 +115,20 @@ TEST(Posting, FromAnArticleListAndOnAnAliasEntry) {
             news_head("Alias", "de.comp.os.linux", 3) + "\r\nMy text\r\n\r\n");
 }
 
-TEST(Posting, TypedGroupMissingEndsTheReader) {
-  Site site("post-missing");
-  auto r = site.run("P<Ctrl-Y>no.such<Enter><Enter> ");
-  EXPECT_EQ(r.status, 255) << dump(r);
-  EXPECT_NE(r.find("!!! GROUP NOT IN DATABASE !!!"), nullptr) << dump(r);
-  EXPECT_EQ(site.log("edit.args"), "<none>");
+// A group typed wrong (or with old text behind the cursor) is a slip, not
+// an end: the box, then back to the list, the open group's marks kept.
+TEST(Posting, TypedGroupMissingGoesBackToTheList) {
+  for (std::string typed : {"no.such", "alt.test,comp.misc"}) {
+    SCOPED_TRACE(typed);
+    Site site("post-missing");
+    write_script(site.host("bin/view"), "exit 0\n");
+    // Open alt.test, view article 1 (R), post to a group that is not there.
+    auto r = site.run("<Enter><Enter>P<Ctrl-Y>" + typed + "<Enter><Enter> Q");
+    EXPECT_EQ(r.status, 0) << dump(r);
+    EXPECT_NE(r.find("!!! GROUP NOT IN DATABASE !!!"), nullptr) << dump(r);
+    EXPECT_EQ(site.log("edit.args"), "<none>");
+    EXPECT_NE(site.join().find("alt.test 1\r\n"), std::string::npos) << site.join();
+  }
 }
 
 TEST(Posting, RefusalsAndAbandonedDialogs) {
@@ -208,27 +217,141 @@ TEST(Posting, EditorLeavingALinkWritesNothingThroughIt) {
   }
 }
 
-TEST(Posting, IntakeThatCannotStartIsNamedAndTheTextKept) {
+// An article that did not go out is kept once, as the next UNSENT.nnn,
+// holding what RNEWS was handed; a box says what happened with the
+// program's own words. An intake that kept it itself (status 75) leaves the
+// reader nothing to keep; a mail that did not go gets no copy in OUT.
+TEST(Posting, AHandOverThatFailsKeepsTheTextOnceAndSaysSo) {
   struct Case {
-    const char* program;
-    const char* keys;
+    const char* what;
+    std::map<std::string, std::string> env;
+    bool cannotStart;
+    std::vector<std::string> box;  // lines the box shows
+    bool readerKeeps;
   } const cases[] = {
-      {"RNEWS", "P<Enter>Text<Enter>Y Q"},
-      {"RMAIL", "<Down><Down><Down><Down>P<Enter>For the mod<Enter>y<Enter>Y Q"},
+      {"refused",
+       {{"INTAKE_FAIL_FROM", "0"}, {"INTAKE_SAY", "437 Unwanted distribution"}},
+       false,
+       {"!!! RNEWS ENDED WITH STATUS 1: NOT SENT !!!",
+        "YOUR TEXT IS KEPT AS UNSENT.001, THE SYSOP CAN SEND IT AGAIN",
+        "RNEWS SAID:", "437 Unwanted distribution"},
+       true},
+      {"killed",
+       {{"INTAKE_FAIL_FROM", "0"}, {"INTAKE_SIGNAL", "KILL"}},
+       false,
+       {"!!! RNEWS WAS STOPPED (SIGNAL 9): NOT SENT !!!", "YOUR TEXT IS KEPT AS UNSENT.001"},
+       true},
+      {"control bytes in its words",
+       {{"INTAKE_FAIL_FROM", "0"}, {"INTAKE_SAY", "\\033[2Jbad\\007 news"}},
+       false,
+       {"?[2Jbad? news"},
+       true},
+      {"kept by the intake",
+       {{"INTAKE_FAIL_FROM", "0"}, {"INTAKE_STATUS", "75"}, {"INTAKE_SAY", "kept as UNSENT.004"}},
+       false,
+       {"!!! RNEWS DID NOT SEND IT AND KEPT IT FOR THE SYSOP !!!", "kept as UNSENT.004"},
+       false},
+      {"cannot start",
+       {},
+       true,
+       {"!!! CAN'T START RNEWS !!!", "YOUR TEXT IS KEPT AS UNSENT.001"},
+       true},
   };
   for (const Case& c : cases) {
-    Site site(std::string("post-nostart-") + c.program);
-    // Its interpreter is missing: the program cannot be started at all.
-    tptest::write_file(site.root + "/fakebin/" + c.program, "#!/nonexistent/sh\n");
-    auto r = site.run(c.keys);
-    EXPECT_EQ(r.status, 0) << c.program << dump(r);
-    EXPECT_NE(r.find(std::string("!!! CAN'T START ") + c.program + " !!!"), nullptr)
-        << c.program << dump(r);
-    std::vector<std::string> left = site.leftovers();
-    ASSERT_EQ(left.size(), 1u) << c.program;
-    EXPECT_EQ(tptest::read_file(site.user_dir() + "/" + left[0]), "\r\nMy text\r\n\r\n")
-        << c.program;
+    SCOPED_TRACE(c.what);
+    Site site("post-failed");
+    if (c.cannotStart)
+      tptest::write_file(site.root + "/fakebin/RNEWS", "#!/nonexistent/sh\n");
+    auto r = site.run("P<Enter>Text<Enter>Y Q", c.env);
+    EXPECT_EQ(r.status, 0) << dump(r);
+    const tptest::ScreenShot* box = r.find(c.box[0]);
+    ASSERT_NE(box, nullptr) << dump(r);
+    for (const auto& line : c.box) EXPECT_TRUE(box->contains(line)) << line << box->dump();
+    std::string article = news_head("Text", "alt.test", 3) + "\r\nMy text\r\n\r\n";
+    if (c.readerKeeps) {
+      EXPECT_EQ(unstamped(site.kept("UNSENT.001")), article);
+      if (!c.cannotStart) {
+        EXPECT_EQ(site.kept("UNSENT.001"), site.log("RNEWS.in0"));
+      }
+    } else {
+      EXPECT_EQ(site.kept("UNSENT.001"), "<none>");
+    }
+    EXPECT_EQ(site.kept("DRAFT.001"), "<none>");
+    EXPECT_EQ(site.temp_files(), 0);
   }
+  // Mail to the moderator the same way, and no copy in OUT for it.
+  Site site("post-failed-mail");
+  fs::create_directories(site.user_dir() + "/OUT");
+  auto r = site.run("<Down><Down><Down><Down>P<Enter>For the mod<Enter>y<Enter>Y Q",
+                    {{"INTAKE_FAIL_FROM", "0"}, {"INTAKE_SAY", "no such user"}});
+  EXPECT_EQ(r.status, 0) << dump(r);
+  EXPECT_NE(r.find("!!! RMAIL ENDED WITH STATUS 1: NOT SENT !!!"), nullptr) << dump(r);
+  EXPECT_NE(site.kept("UNSENT.001").find("\r\nTo: moderator@example.org\r\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(site.user_dir() + "/OUT"));
+  EXPECT_EQ(site.temp_files(), 0);
+}
+
+// A hang-up while RNEWS runs reaches the caller's process group: RNEWS, in
+// a group of its own, finishes its work; then the door ends as a hang-up
+// does, marks saved, nothing kept twice.
+TEST(Posting, AHangUpWhileTheIntakeRunsLetsItFinish) {
+  Site site("post-hangup");
+  write_script(site.host("bin/view"), "exit 0\n");
+  auto r = site.run("<Enter><Enter>P<Enter>Text<Enter>YQ", {{"INTAKE_HANGUP", "1"}});
+  EXPECT_EQ(r.status, 128 + 1) << dump(r);
+  EXPECT_EQ(site.log("RNEWS.done0"), "") << "RNEWS was stopped half-way";
+  EXPECT_EQ(site.handed("RNEWS"), news_head("Text", "alt.test", 3) + "\r\nMy text\r\n\r\n");
+  EXPECT_EQ(site.kept("UNSENT.001"), "<none>");
+  EXPECT_EQ(site.temp_files(), 0);
+  EXPECT_NE(site.join().find("alt.test 1\r\n"), std::string::npos) << site.join();
+}
+
+// A dropped call while the caller writes keeps the newest text: the
+// editor's emergency save as a draft, or the built article as unsent.
+TEST(Posting, AHangUpWhileWritingKeepsTheNewestText) {
+  struct Case {
+    const char* what;
+    const char* editor;
+    const char* kept;
+    std::string text;
+  } const cases[] = {
+      {"in the editor, which saved its buffer",
+       "printf 'half a text\\r\\n' > \"$1.save\"; kill -HUP $PPID\n", "DRAFT.001",
+       "half a text\r\n"},
+      {"at the send question", "printf 'My text\\r\\n' >> \"$1\"; kill -HUP $PPID\n", "UNSENT.001",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("post-hangup-writing");
+    write_script(site.host("bin/edit"), c.editor);
+    auto r = site.run("P<Enter>Text<Enter>YQ");
+    EXPECT_EQ(r.status, 128 + 1) << dump(r);
+    EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
+    std::string want =
+        c.text.empty() ? news_head("Text", "alt.test", 3) + "\r\nMy text\r\n\r\n" : c.text;
+    EXPECT_EQ(unstamped(site.kept(c.kept)), want);
+    EXPECT_EQ(site.temp_files(), 0);
+  }
+}
+
+// The caller hears of kept texts when the group list first shows.
+TEST(Posting, KeptTextsAreNamedAtTheStart) {
+  Site site("post-kept");
+  site.write();
+  for (const char* name : {"UNSENT.001", "UNSENT.002", "DRAFT.001"})
+    tptest::write_file(site.user_dir() + "/" + name, "text");
+  tptest::write_file(site.user_dir() + "/UNSENT.TXT", "the caller's own file");
+  auto r = site.run(" Q");
+  EXPECT_EQ(r.status, 0) << dump(r);
+  const tptest::ScreenShot* box = r.find("!!! 3 TEXTS OF YOURS WERE NOT SENT !!!");
+  ASSERT_NE(box, nullptr) << dump(r);
+  EXPECT_TRUE(box->contains("DRAFT.001 UNSENT.001 UNSENT.002")) << box->dump();
+  EXPECT_TRUE(box->contains("THE SYSOP CAN SEND THEM AGAIN")) << box->dump();
+  // Without any, no box.
+  Site quiet("post-kept-none");
+  auto none = quiet.run("Q");
+  EXPECT_EQ(none.find("WERE NOT SENT"), nullptr);
 }
 
 TEST(Posting, SignatureMissingOrADirectory) {
@@ -304,11 +427,12 @@ TEST(FollowUp, RnewsCommandOverTheLimitKeepsTheText) {
   EXPECT_EQ(r.status, 0) << dump(r);
   EXPECT_NE(r.find("!!! RNEWS CMD-LINE TO LONG !!!"), nullptr) << dump(r);
   EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
-  EXPECT_EQ(tptest::read_file(site.host(dir + "/guest/TMP1.$$$")), "\r\nMy text\r\n\r\n");
-  // The prepared article stays beside it.
-  std::string article = tptest::read_file(site.host(dir + "/guest/TMP2.$$$"));
+  // The prepared article is kept, the one copy of the caller's text.
+  std::string article = tptest::read_file(site.host(dir + "/guest/UNSENT.001"));
   EXPECT_EQ(unstamped(article),
             news_head("Re: First", "alt.test", 3, "<1@far>") + "\r\nMy text\r\n\r\n");
+  EXPECT_FALSE(fs::exists(site.host(dir + "/guest/TMP1.$$$")));
+  EXPECT_FALSE(fs::exists(site.host(dir + "/guest/TMP2.$$$")));
 }
 
 }  // namespace

@@ -223,6 +223,9 @@ ReaderProcess start_reader(const RunOptions& options) {
 
   pid_t pid = fork();
   if (pid == 0) {
+    // A group of its own, as a door has: a test's hang-up of the caller's
+    // group reaches the reader and its children, never the test.
+    setpgid(0, 0);
     int in = open("/dev/null", O_RDONLY);
     int out = open(child.outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(child.errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -565,6 +565,32 @@ int rename_file(const std::string& from, const std::string& to) {
   return ::rename(src.c_str(), dst.c_str()) == 0 ? 0 : -1;
 }
 
+int rename_new(const std::string& from, const std::string& to) {
+  if (fault::take_rename_fault())
+    return -1;
+  std::string src = resolve(from);
+  struct stat st;
+  if (src.empty() || ::lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return -1;
+  if (file_exists(to))
+    return 1;
+  std::string dst = resolve(to);
+  if (dst.empty())
+    return -1;
+  if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno == EEXIST)
+    return 1;
+  if (errno != EINVAL && errno != ENOSYS)
+    return -1;
+  // A file system that cannot rename without replacing: a link cannot
+  // replace either.
+  if (::link(src.c_str(), dst.c_str()) != 0)
+    return errno == EEXIST ? 1 : -1;
+  ::unlink(src.c_str());
+  return 0;
+}
+
 int sync_directory_of(const std::string& dosPath) {
   std::string host = resolve(dosPath);
   if (host.empty())

@@ -121,6 +121,10 @@ bool is_plain_or_missing(const std::string& dosPath);
 int remove_file(const std::string& dosPath);
 // Renames, replacing an existing target in one step. 0 or -1.
 int rename_file(const std::string& from, const std::string& to);
+// Renames a regular file without ever replacing anything: 0 renamed, 1 the
+// target is there (in any letter case, or made by another process first),
+// -1 the source is no regular file or the rename failed.
+int rename_new(const std::string& from, const std::string& to);
 // Waits until the directory holding the file has its entries on the disk (so
 // that a rename survives a power loss): 0 or -1.
 int sync_directory_of(const std::string& dosPath);

@@ -1,8 +1,6 @@
 // A scratch directory of the run and the moves out of it.
 #include "platform/dos/scratch_dir.h"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,21 +31,6 @@ void remove_tree(const std::string& host) {
 void remove_left_over(int) {
   for (const std::string& host : live()) remove_tree(host);
   live().clear();
-}
-
-// rename without replacing; where the file system cannot do that in one
-// step, a link and an unlink, which cannot replace either.
-int move_no_replace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-    return 0;
-  if (errno == EEXIST)
-    return 1;
-  if (errno != EINVAL && errno != ENOSYS)
-    return -1;
-  if (::link(from.c_str(), to.c_str()) != 0)
-    return errno == EEXIST ? 1 : -1;
-  ::unlink(from.c_str());
-  return 0;
 }
 
 }  // namespace
@@ -99,16 +82,11 @@ std::vector<std::string> ScratchDir::entries() const {
 }
 
 int ScratchDir::move_out(const std::string& name, const std::string& target) const {
-  std::string from = host_ + "/" + name;
-  struct stat st;
-  if (host_.empty() || ::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+  // A backslash is a separator in a DOS path: such a name would lead out.
+  if (host_.empty() || name.find_first_of("\\/") != std::string::npos || name == "." ||
+      name == "..")
     return -1;
-  if (file_exists(target))
-    return 1;
-  std::string to = resolve(target);
-  if (to.empty())
-    return -1;
-  return move_no_replace(from, to);
+  return rename_new(dosPath_ + "\\" + name, target);
 }
 
 void ScratchDir::remove() {

@@ -15,6 +15,7 @@
 
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/hangup.h"
 #include "platform/dos/split_text.h"
 
 namespace dos {
@@ -139,8 +140,17 @@ class IgnoreInterrupts {
   struct sigaction oldQuit_ {};
 };
 
+// The descriptors and group of a child.
+struct ChildSetup {
+  int in = -1;
+  int out = -1;
+  int err = -1;
+  bool ownGroup = false;
+};
+
 // Runs in the forked child: only async-signal-safe calls.
-[[noreturn]] void exec_child(const char* path, char* const* argv, int in, int out, int report) {
+[[noreturn]] void exec_child(const char* path, char* const* argv, const ChildSetup& setup,
+                             int report) {
   for (int sig = 1; sig < NSIG; ++sig) {
     if (sig != SIGKILL && sig != SIGSTOP)
       ::signal(sig, SIG_DFL);
@@ -148,7 +158,10 @@ class IgnoreInterrupts {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  if ((in >= 0 && ::dup2(in, 0) < 0) || (out >= 0 && ::dup2(out, 1) < 0)) {
+  if (setup.ownGroup)
+    ::setpgid(0, 0);
+  if ((setup.in >= 0 && ::dup2(setup.in, 0) < 0) || (setup.out >= 0 && ::dup2(setup.out, 1) < 0) ||
+      (setup.err >= 0 && ::dup2(setup.err, 2) < 0)) {
     int err = errno;
     (void)!::write(report, &err, sizeof err);
     ::_exit(127);
@@ -157,6 +170,38 @@ class IgnoreInterrupts {
   int err = errno;
   (void)!::write(report, &err, sizeof err);
   ::_exit(127);
+}
+
+// Waits for the child. A child of its own group outlives a hang-up of the
+// caller: once one is pending it gets `graceSeconds` more, then it is left
+// to finish alone.
+int wait_for_child(pid_t pid, bool ownGroup, int graceSeconds) {
+  int status = 0;
+  for (;;) {
+    pid_t w = ::waitpid(pid, &status, 0);
+    if (w == pid)
+      break;
+    if (w < 0 && errno != EINTR)
+      return -1;
+    if (ownGroup && proc::hangup_signal() != 0) {
+      for (int tick = 0; tick < graceSeconds * 20; ++tick) {
+        w = ::waitpid(pid, &status, WNOHANG);
+        if (w == pid)
+          break;
+        if (w < 0 && errno != EINTR)
+          return -1;
+        ::usleep(50000);
+      }
+      if (w != pid)
+        return kChildStillRunning;
+      break;
+    }
+  }
+  if (WIFEXITED(status))
+    return WEXITSTATUS(status);
+  if (WIFSIGNALED(status))
+    return 128 + WTERMSIG(status);
+  return -1;
 }
 
 }  // namespace
@@ -233,11 +278,11 @@ std::string map_argument(const std::string& word) {
   return host.empty() ? word : host;
 }
 
-int run_command_tail(const std::string& tail, bool keepOutput) {
+int run_command_tail(const std::string& tail, const RunOptions& options) {
   ParsedCommand cmd;
   if (!parse_command_tail(tail, cmd))
     return -1;
-  if (keepOutput && is_null_device(cmd.stdoutPath))
+  if (options.keepOutput && is_null_device(cmd.stdoutPath))
     cmd.stdoutPath.clear();
   std::string program = find_program(cmd.program);
   if (program.empty())
@@ -263,6 +308,16 @@ int run_command_tail(const std::string& tail, bool keepOutput) {
       return -1;
   }
 
+  Fd err;
+  if (!options.stderrPath.empty()) {
+    std::string host = resolve(options.stderrPath);
+    if (host.empty())
+      return -1;
+    err.reset(::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (err.get() < 0)
+      return -1;
+  }
+
   std::vector<std::string> words;
   words.push_back(program.substr(program.rfind('/') + 1));
   for (const auto& a : cmd.args) words.push_back(map_argument(a));
@@ -282,28 +337,23 @@ int run_command_tail(const std::string& tail, bool keepOutput) {
   int result = -1;
   {
     IgnoreInterrupts quiet;
+    ChildSetup setup{in.get(), out.get(), err.get(), options.ownGroup};
     pid_t pid = ::fork();
     if (pid == 0)
-      exec_child(program.c_str(), argv.data(), in.get(), out.get(), writeEnd.get());
+      exec_child(program.c_str(), argv.data(), setup, writeEnd.get());
     if (pid > 0) {
+      // Set from both sides, so that the group exists before either goes on.
+      if (options.ownGroup)
+        ::setpgid(pid, pid);
       writeEnd.reset();
-      int err = 0;
+      int execError = 0;
       ssize_t got;
       do {
-        got = ::read(readEnd.get(), &err, sizeof err);
+        got = ::read(readEnd.get(), &execError, sizeof execError);
       } while (got < 0 && errno == EINTR);
-      int status = 0;
-      pid_t w;
-      do {
-        w = ::waitpid(pid, &status, 0);
-      } while (w < 0 && errno == EINTR);
-      if (got <= 0 && w == pid) {
-        if (WIFEXITED(status)) {
-          result = WEXITSTATUS(status);
-        } else if (WIFSIGNALED(status)) {
-          result = 128 + WTERMSIG(status);
-        }
-      }
+      int status = wait_for_child(pid, options.ownGroup, options.graceSeconds);
+      if (got <= 0)
+        result = status;
     }
   }
   if (handoverAfter)

@@ -31,11 +31,29 @@ std::string find_program(const std::string& word);
 // host path; any other word unchanged.
 std::string map_argument(const std::string& word);
 
+// How a child runs beyond its command tail.
+struct RunOptions {
+  // A standard-output redirection to the null device is not applied: a
+  // full-screen program keeps the terminal.
+  bool keepOutput = false;
+  // A process group of its own: a hang-up of the caller, which reaches the
+  // terminal's group, does not stop it half-way. While a hang-up is pending
+  // it is waited for at most graceSeconds more.
+  bool ownGroup = false;
+  int graceSeconds = 120;
+  // Its standard error goes to this file (a DOS path, created or emptied);
+  // empty: inherited.
+  std::string stderrPath;
+};
+
+// The result of a child that was still running when a hang-up's grace ran
+// out; it is left to finish on its own.
+constexpr int kChildStillRunning = -2;
+
 // Runs the tail and waits for the child, with the terminal handed to it.
-// With keepOutput a standard-output redirection to the null device is not
-// applied: a full-screen program keeps the terminal. Returns the child's exit
-// status, or -1 when it could not be started.
-int run_command_tail(const std::string& tail, bool keepOutput = false);
+// Returns the child's exit status (128 + the signal that ended it), -1 when
+// it could not be started, or kChildStillRunning.
+int run_command_tail(const std::string& tail, const RunOptions& options = {});
 
 // Called around every child: the screen layer hands the terminal over and
 // takes it back (redrawing).
