@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,36 @@ TEST(WriteTagged, TheReadersOwnNamesAreRefused) {
   auto r = site.run(tag_lines({0}, "Wjoin.*<Enter>Q"));
   ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
   EXPECT_EQ(site.home_files(), (std::vector<std::string>{"JOIN.001"}));
+}
+
+// Two sessions of one caller saving at once: every article lands in a
+// number of its own, none written over by the other session.
+TEST(WriteTagged, TwoSessionsAtOnceKeepEveryCopy) {
+  tptest::FixtureSite site("save_two_sessions");
+  site.add_group("alt.test", 300);
+  for (int n = 1; n <= 300; ++n) site.add_article("alt/test", n, article(n));
+  site.joinText = "alt.test 0\n";
+  site.config[7] = "300";  // all on one page
+  site.config[8] = "300";
+  site.write();
+  tptest::RunOptions options = site.options("<Enter>AWnotes.*<Enter>Q");
+  tptest::ReaderProcess one = tptest::start_reader(options);
+  tptest::ReaderProcess two = tptest::start_reader(options);
+  tptest::RunResult a = one.finish();
+  tptest::RunResult b = two.finish();
+  ASSERT_EQ(a.status, 0) << a.err;
+  ASSERT_EQ(b.status, 0) << b.err;
+  std::map<std::string, int> copies;
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(site.user_dir())) {
+    if (e.path().filename().string().rfind("NOTES.", 0) != 0)
+      continue;
+    ++files;
+    ++copies[tptest::read_file(e.path().string())];
+  }
+  EXPECT_EQ(files, 600);
+  EXPECT_EQ(copies.size(), 300u);
+  for (const auto& [text, n] : copies) EXPECT_EQ(n, 2) << text.substr(0, 60);
 }
 
 TEST(WriteTagged, AnExpiredArticleIsSkippedWithTheCopyMessage) {

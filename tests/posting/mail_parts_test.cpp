@@ -239,3 +239,35 @@ TEST_F(MailPartsTest, MailRightsAndAddressChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+class ModeratorMailTest : public postingtest::PostingTest {};
+
+// A full disk while the mail to the moderator is built leaves the body as
+// the one copy of the caller's text; a command too long keeps the mail.
+TEST_F(ModeratorMailTest, WhatCannotGoOutIsLeftToKeep) {
+  t.file("u/body", std::string(2000, 'x') + "\r\n");
+  dos::fault::disk_full_after(1000);
+  int result = 0;
+  auto shots = run_with_keys(" ", [&] {
+    result = mail_to_moderator("c:\\u\\body", "c:\\u\\sub", "joe", "s", "mod@example.org");
+  });
+  dos::fault::clear();
+  EXPECT_EQ(result, kModeratorKeepBody);
+  ASSERT_FALSE(shots.empty());
+  EXPECT_TRUE(shots[0].contains("!!! DEST. WRITE ERROR (c:\\u\\sub) !!!")) << shots[0].dump();
+  EXPECT_EQ(read("u/body"), std::string(2000, 'x') + "\r\n");
+  EXPECT_FALSE(exists("u/sub"));
+
+  shots = run_with_keys(" ", [&] {
+    result = mail_to_moderator("c:\\u\\body", "c:\\u\\sub", "joe", "s",
+                               std::string(120, 'm') + "@example.org");
+  });
+  EXPECT_EQ(result, kModeratorKeepSubmission);
+  ASSERT_FALSE(shots.empty());
+  EXPECT_TRUE(shots[0].contains("!!! DEST. ADR. TO LONG CAN'T MAIL !!!"));
+  EXPECT_NE(read("u/sub").find(std::string(2000, 'x') + "\r\n"), std::string::npos);
+}
+
+}  // namespace
