@@ -158,8 +158,12 @@ struct ChildSetup {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  if (setup.ownGroup)
+  // Outside the terminal's foreground group, a write to the terminal would
+  // stop the program where the terminal has TOSTOP set; ignored, it goes on.
+  if (setup.ownGroup) {
     ::setpgid(0, 0);
+    ::signal(SIGTTOU, SIG_IGN);
+  }
   if ((setup.in >= 0 && ::dup2(setup.in, 0) < 0) || (setup.out >= 0 && ::dup2(setup.out, 1) < 0) ||
       (setup.err >= 0 && ::dup2(setup.err, 2) < 0)) {
     int err = errno;

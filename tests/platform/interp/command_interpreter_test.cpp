@@ -149,6 +149,40 @@ TEST_F(RunTest, ChildRunsInTheCurrentDirectoryWithDefaultSignals) {
   ::sigaction(SIGUSR1, &old, nullptr);
 }
 
+// An intake's own group and its standard error in a file: the group is its
+// own (a hang-up of the caller's group misses it), terminal-stop signals
+// are ignored there, and what it says lands in the file.
+TEST_F(RunTest, OwnGroupAndStandardErrorFile) {
+  t.file("bin/groupinfo",
+         "#!/bin/sh\n"
+         "echo \"pid $$ pgid $(cut -d' ' -f5 /proc/$$/stat)\"\n"
+         "grep '^SigIgn' /proc/$$/status\n"
+         "echo 'to stderr' >&2\nexit 4\n",
+         true);
+  dos::RunOptions options;
+  options.ownGroup = true;
+  options.stderrPath = "c:\\news\\err.txt";
+  EXPECT_EQ(dos::run_command_tail("/cgroupinfo >out.txt", options), 4);
+  std::string said = out();
+  std::size_t pid = said.find("pid ");
+  std::size_t pgid = said.find(" pgid ");
+  ASSERT_NE(pgid, std::string::npos) << said;
+  EXPECT_EQ(said.substr(pid + 4, pgid - pid - 4),
+            said.substr(pgid + 6, said.find('\n') - pgid - 6));
+  // SIGTTOU is signal 22: bit 21 of the ignored set.
+  std::size_t mask = said.find("SigIgn:");
+  ASSERT_NE(mask, std::string::npos) << said;
+  unsigned long ignored = std::stoul(said.substr(mask + 7), nullptr, 16);
+  EXPECT_TRUE(ignored & (1ul << (SIGTTOU - 1))) << said;
+  EXPECT_EQ(read_file(t.host("News/err.txt")), "to stderr\n");
+  // Without the option the child stays in the caller's group.
+  options.ownGroup = false;
+  EXPECT_EQ(dos::run_command_tail("/cgroupinfo >out.txt", options), 4);
+  said = out();
+  EXPECT_NE(said.substr(said.find(" pgid ") + 6, said.find('\n') - said.find(" pgid ") - 6),
+            said.substr(4, said.find(" pgid ") - 4));
+}
+
 int before = 0;
 int after = 0;
 
