@@ -98,9 +98,14 @@ void expect_mail(const std::string& mail, const std::string& to, const std::stri
                                           "",
                                           "Organization: Test Site"};
   EXPECT_EQ(lines, expected);
+  // "<guest018131260601120000.4711@testnode>": the stamp's 18 digits, a
+  // dot and the process number.
   EXPECT_EQ(id.rfind("Message-ID: <guest0", 0), 0u) << id;
   EXPECT_EQ(id.substr(id.size() - 10), "@testnode>") << id;
-  EXPECT_EQ(id.find_first_not_of("0123456789", 19), id.size() - 10) << id;
+  EXPECT_EQ(id.find_first_not_of("0123456789", 19), 36u) << id;
+  EXPECT_EQ(id[36], '.') << id;
+  EXPECT_LT(37u, id.size() - 10) << id;
+  EXPECT_EQ(id.find_first_not_of("0123456789", 37), id.size() - 10) << id;
   // "Wed, 23 Dec 2026 19:03:00 MEZ": the year has four digits.
   ASSERT_EQ(date.size(), 35u) << date;
   EXPECT_EQ(date.substr(0, 6) + date.substr(9, 2) + date.substr(13, 1), "Date: ,  ") << date;
