@@ -377,6 +377,42 @@ TEST(InnEndToEnd, RefusedAndUndeliveredPosts) {
   EXPECT_NE(kept.find("\r\nSubject: While INN is down\r\n"), std::string::npos) << kept;
 }
 
+// Logins with characters a Message-ID, an address or a Path entry cannot
+// hold: INN stores each post, under its own Message-ID.
+TEST(InnEndToEnd, LoginsOutsideTheAddressCharacters) {
+  REQUIRE_INN();
+  InnServer server(tptest::make_scratch_dir("inn_e2e_logins_srv") + "/inn", kGroups);
+  ASSERT_TRUE(server.started());
+  std::vector<std::string> ids;
+  int number = 0;
+  for (const char* login : {"jo@e", "jo>e", "jo(e"}) {
+    SCOPED_TRACE(login);
+    InnBbs bbs("inn_e2e_logins", server);
+    bbs.login = login;
+    bbs.args[1] = login;
+    // What is in the group is read: the door asks to quit (N).
+    bbs.joinText = "tp.test " + std::to_string(number) + "\n";
+    bbs.write();
+    ASSERT_EQ(bbs.sync(), 0);
+    auto r = bbs.run_door(" NP<Enter>Posted as " + std::string(login) + "<Enter>YQ");
+    ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+    EXPECT_EQ(r.err.find("RNEWS:"), std::string::npos) << r.err;
+    log_adapter(r.err);
+    std::string posted = server.spool() + "/tp/test/" + std::to_string(++number);
+    ASSERT_TRUE(fs::exists(posted)) << r.err;
+    std::string text = tptest::read_file(posted);
+    EXPECT_EQ(header_of(text, "Subject"), "Posted as " + std::string(login));
+    EXPECT_EQ(header_of(text, "From"), "jo_e@testnode (John Smith)");
+    EXPECT_EQ(text.rfind("Path: news.tidepool.test!testnode!jo_e\n", 0), 0u) << text;
+    ids.push_back(header_of(text, "Message-ID"));
+    EXPECT_EQ(ids.back().rfind("<jo_e0", 0), 0u) << ids.back();
+    EXPECT_EQ(fetch_and_log(server.port(), ids.back()).rfind("220 ", 0), 0u);
+    EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{});
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
 // Two sessions of one caller posting in the same second (the clock pinned
 // for both): INN stores both.
 TEST(InnEndToEnd, TwoSessionsPostInOneSecond) {
