@@ -2,11 +2,12 @@
 #include "posting/outgoing_stamp.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "frame/reader.h"
+#include "platform/dos/ascii_case.h"
 #include "platform/dos/process.h"
 #include "posting/header_token.h"
-#include "posting/header_value.h"
 
 namespace {
 
@@ -19,6 +20,29 @@ constexpr std::size_t kMessageIdMax = 250;
 
 bool leap_year(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// "+hhmm" or "-hhmm" with minutes below 60, UT or GMT (in any case): a zone
+// a mail or news reader understands as it stands.
+bool standard_zone(const std::string& zone) {
+  if (dos::compare_nocase(zone, "UT") == 0 || dos::compare_nocase(zone, "GMT") == 0)
+    return true;
+  if (zone.size() != 5 || (zone[0] != '+' && zone[0] != '-') || zone[3] > '5')
+    return false;
+  for (std::size_t i = 1; i < 5; ++i) {
+    if (zone[i] < '0' || zone[i] > '9')
+      return false;
+  }
+  return true;
+}
+
+// The offset as "+hhmm" or "-hhmm".
+std::string numeric_zone(int minutesEast) {
+  int minutes = std::abs(minutesEast);
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%02d%02d", minutesEast < 0 ? '-' : '+', minutes / 60 % 100,
+                minutes % 60);
+  return text;
 }
 
 }  // namespace
@@ -62,7 +86,7 @@ void OutgoingStamp::make_at(const dos::ClockTime& t, const std::string& login,
   char date[64];
   std::snprintf(date, sizeof date, "%s, %02d %s %04d %02d:%02d:%02d ", kWeekdays[weekday], t.day,
                 kMonths[month - 1], t.year, t.hour, t.minute, t.second);
-  dateText = date + header_value(zone);
+  dateText = date + (standard_zone(zone) ? zone : numeric_zone(t.utcOffset));
 }
 
 OutgoingStamp& outgoing_stamp() {

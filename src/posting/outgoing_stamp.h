@@ -15,7 +15,8 @@ struct OutgoingStamp {
   void make();
   // Both texts from the given reading. The process number before the "@"
   // tells apart sessions within one second; a Message-ID that this stamp
-  // made before in the run also gets ".2", ".3", ... in front of it.
+  // made before in the run also gets ".2", ".3", ... in front of it. A zone
+  // other than a numeric offset, UT or GMT gives way to the reading's offset.
   void make_at(const dos::ClockTime& time, const std::string& login, const std::string& node,
                const std::string& zone, long processId);
 

@@ -1,5 +1,6 @@
 // Message-ID and Date for fixed clock readings, IDs kept unique within a run
-// and across processes, and IDs a news server takes for any login and node.
+// and across processes, IDs a news server takes for any login and node, and
+// the zone of the Date.
 #include "posting/outgoing_stamp.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +21,22 @@ TEST(OutgoingStamp, MessageIdAndDateForFixedTimes) {
   const Case cases[] = {
       {{1991, 5, 17, 5, 14, 3, 9, 60},
        "<joe01365910417140309.4711@node>",
-       "Fri, 17 May 1991 14:03:09 MEZ"},
+       "Fri, 17 May 1991 14:03:09 +0100"},
       {{1999, 1, 1, 5, 0, 0, 5, 60},
        "<joe00005990001000005.4711@node>",
-       "Fri, 01 Jan 1999 00:00:05 MEZ"},
+       "Fri, 01 Jan 1999 00:00:05 +0100"},
       {{1999, 12, 31, 5, 23, 59, 59, 60},
        "<joe03645991131235959.4711@node>",
-       "Fri, 31 Dec 1999 23:59:59 MEZ"},
+       "Fri, 31 Dec 1999 23:59:59 +0100"},
       {{2000, 2, 29, 2, 0, 0, 0, 60},
        "<joe005921000129000000.4711@node>",
-       "Tue, 29 Feb 2000 00:00:00 MEZ"},
+       "Tue, 29 Feb 2000 00:00:00 +0100"},
       {{2024, 12, 31, 2, 12, 0, 0, 60},
        "<joe036521241131120000.4711@node>",
-       "Tue, 31 Dec 2024 12:00:00 MEZ"},
+       "Tue, 31 Dec 2024 12:00:00 +0100"},
       {{2026, 12, 23, 3, 19, 3, 0, 60},
        "<joe035631261123190300.4711@node>",
-       "Wed, 23 Dec 2026 19:03:00 MEZ"},
+       "Wed, 23 Dec 2026 19:03:00 +0100"},
   };
   for (const Case& c : cases) {
     OutgoingStamp stamp;
@@ -131,6 +132,28 @@ TEST(OutgoingStamp, MessageIdIsValidForAnyLoginAndNode) {
   EXPECT_EQ(stamp.messageId.size(), 250u);
   EXPECT_EQ(stamp.messageId.substr(stamp.messageId.size() - 122),
             "@" + std::string(120, 'n') + ">");
+}
+
+TEST(OutgoingStamp, DateZoneIsAnOffsetUtOrGmt) {
+  struct Case {
+    const char* zone;  // as the static file gives it
+    int offset;        // the clock's minutes east of UTC
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"MEZ", 60, "+0100"},   {"MEZ", 120, "+0200"},   {"", 0, "+0000"},
+      {"UTC", 0, "+0000"},    {"EST", -300, "-0500"},  {"IST", 330, "+0530"},
+      {"NST", -210, "-0330"}, {"ME\rZ", 60, "+0100"},  {"+0160", 60, "+0100"},
+      {"0100", -60, "-0100"}, {"+01000", 60, "+0100"}, {"-0330", 60, "-0330"},
+      {"+0000", 60, "+0000"}, {"+1400", 0, "+1400"},   {"GMT", 60, "GMT"},
+      {"UT", 60, "UT"},       {"gmt", 60, "gmt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    OutgoingStamp stamp;
+    stamp.make_at({2027, 1, 2, 6, 18, 40, 4, c.offset}, "joe", "node", c.zone, kPid);
+    EXPECT_EQ(stamp.dateText, std::string("Sat, 02 Jan 2027 18:40:04 ") + c.shown);
+  }
 }
 
 }  // namespace
