@@ -6,6 +6,7 @@
 #include "platform/dos/dos_file.h"
 #include "posting/extra_headers.h"
 #include "posting/file_ops.h"
+#include "posting/header_token.h"
 #include "posting/header_value.h"
 #include "posting/outgoing_stamp.h"
 
@@ -16,10 +17,10 @@ std::string line(const char* name, const std::string& value) {
   return std::string(name) + header_value(value) + "\n";
 }
 
-// The caller's own From line.
+// The caller's own From line; a login that is no address part is made one.
 std::string from_line(const std::string& from) {
   const Reader& r = reader();
-  return "From: " + header_value(from) + "@" + header_value(r.site.nodeName) + " (" +
+  return "From: " + as_dot_atom(from) + "@" + header_value(r.site.nodeName) + " (" +
          header_value(r.user.realName) + ")\n";
 }
 
@@ -52,7 +53,7 @@ int write_news_header(const std::string& bodyPath, const std::string& submission
   const Reader& r = reader();
   OutgoingStamp& stamp = outgoing_stamp();
   stamp.make();
-  std::string head = "Path: " + header_value(r.site.nodeName) + "!" + header_value(from) + "\n";
+  std::string head = "Path: " + header_value(r.site.nodeName) + "!" + as_path_tail(from) + "\n";
   head += line("From ", from);
   head += from_line(from);
   head += line("Subject: ", subject);

@@ -52,7 +52,9 @@ struct MailSite : tptest::FixtureSite {
   tptest::RunResult mail(const std::string& keys, const std::string& editMode = "") {
     add_article("alt/test", 1, articleText);
     ::chmod(host("news/alt/test/1").c_str(), 0444);
-    std::map<std::string, std::string> env{{"PATH", host("fakebin") + ":/usr/bin:/bin"}};
+    // A host whose clock is UTC.
+    std::map<std::string, std::string> env{{"PATH", host("fakebin") + ":/usr/bin:/bin"},
+                                           {"TZ", "UTC0"}};
     if (!editMode.empty())
       env["EDIT_MODE"] = editMode;
     auto r = run(keys, env);
@@ -98,14 +100,20 @@ void expect_mail(const std::string& mail, const std::string& to, const std::stri
                                           "",
                                           "Organization: Test Site"};
   EXPECT_EQ(lines, expected);
+  // "<guest018131260601120000.4711@testnode>": the stamp's 18 digits, a
+  // dot and the process number.
   EXPECT_EQ(id.rfind("Message-ID: <guest0", 0), 0u) << id;
   EXPECT_EQ(id.substr(id.size() - 10), "@testnode>") << id;
-  EXPECT_EQ(id.find_first_not_of("0123456789", 19), id.size() - 10) << id;
-  // "Wed, 23 Dec 2026 19:03:00 MEZ": the year has four digits.
-  ASSERT_EQ(date.size(), 35u) << date;
+  EXPECT_EQ(id.find_first_not_of("0123456789", 19), 36u) << id;
+  EXPECT_EQ(id[36], '.') << id;
+  EXPECT_LT(37u, id.size() - 10) << id;
+  EXPECT_EQ(id.find_first_not_of("0123456789", 37), id.size() - 10) << id;
+  // "Wed, 23 Dec 2026 19:03:00 +0000": the year has four digits, and the
+  // host's offset stands in for static's MEZ.
+  ASSERT_EQ(date.size(), 37u) << date;
   EXPECT_EQ(date.substr(0, 6) + date.substr(9, 2) + date.substr(13, 1), "Date: ,  ") << date;
   EXPECT_EQ(date.substr(18, 2) + date.substr(22, 1), "20 ") << date;
-  EXPECT_EQ(date.substr(31), " MEZ");
+  EXPECT_EQ(date.substr(31), " +0000") << date;
   EXPECT_EQ(mail.substr(end + 4), body);
 }
 

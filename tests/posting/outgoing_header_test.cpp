@@ -169,6 +169,34 @@ TEST_F(OutgoingHeaderTest, MailHeaderLineByLine) {
   EXPECT_EQ(read("u/body"), "Hi\r\n\x1a\x1a");
 }
 
+// A login is taken as it is where an address or a Path entry allows it;
+// otherwise its other characters become "_" there. The envelope line keeps it.
+TEST_F(OutgoingHeaderTest, LoginInFromAndPathStaysValid) {
+  struct Case {
+    const char* login;
+    const char* path;  // the Path line's last entry
+    const char* from;  // the From line's address part
+  };
+  const Case cases[] = {
+      {"joe", "joe", "joe"},          {"jo-e_x", "jo-e_x", "jo-e_x"}, {"jo.e", "jo_e", "jo.e"},
+      {"o'neil", "o_neil", "o'neil"}, {"jo@e", "jo_e", "jo_e"},       {"jo>e", "jo_e", "jo_e"},
+      {"jo(e", "jo_e", "jo_e"},       {"jo e", "jo_e", "jo_e"},       {".joe.", "_joe_", "_joe_"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.login);
+    t.file("u/body", "b\r\n");
+    run_with_keys(
+        "", [&] { write_news_header("c:\\u\\body", "c:\\u\\sub", c.login, "s", "g", "", 1, {}); });
+    std::string got = read("u/sub");
+    std::string want = std::string("Path: testnode!") + c.path + "\r\nFrom " + c.login +
+                       "\r\nFrom: " + c.from + "@testnode (Joe Bloggs)\r\n";
+    EXPECT_EQ(got.substr(0, want.size()), want);
+  }
+  t.file("u/body", "b\r\n");
+  run_with_keys("", [&] { write_mail_header("c:\\u\\body", "c:\\u\\sub", "jo@e", "ann", "s"); });
+  EXPECT_EQ(read("u/sub").substr(0, 44), "From jo@e\r\nTo: ann\r\nFrom: jo_e@testnode (Joe");
+}
+
 TEST_F(OutgoingHeaderTest, FailuresLeaveNoSubmission) {
   t.file("u/body", "b\r\n");
   // The submission cannot be created.

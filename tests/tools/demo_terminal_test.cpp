@@ -200,9 +200,11 @@ TEST(DemoTerminal, PostAndFollowUpShowInTheGroup) {
   s.send_text("E");
   ASSERT_TRUE(s.wait_for_text("SORT BY FOLLOW/SUBJECT")) << s.capture();
   s.send_text("2");
-  EXPECT_TRUE(follows_directly(s, "5 Hello from the demo", "6 Re: Hello from the demo"))
-      << s.capture();
+  // The size column is the file's length in 64-byte units.
   std::string answer = tptest::read_file(site + "/news/alt/test/4");
+  EXPECT_TRUE(follows_directly(s, std::to_string(article.size() / 64) + " Hello from the demo",
+                               std::to_string(answer.size() / 64) + " Re: Hello from the demo"))
+      << s.capture();
   EXPECT_NE(answer.find("Subject: Re: Hello from the demo\r\n"), std::string::npos) << answer;
   EXPECT_NE(answer.find("> This is my article.\r\n"), std::string::npos) << answer;
   std::size_t id = article.find("Message-ID: ");

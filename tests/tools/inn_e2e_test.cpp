@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/fixture_site.h"
@@ -206,7 +206,8 @@ struct InnBbs : tptest::FixtureSite {
     std::string cmd = std::string(INN_SYNC_BINARY) + " " + shell_quote(host("inn-bridge.conf"));
     return std::system(cmd.c_str());
   }
-  tptest::RunResult run_door(const std::string& keys) {
+  tptest::RunResult run_door(const std::string& keys,
+                             const std::map<std::string, std::string>& more = {}) {
     tptest::RunOptions o;
     o.args = args;
     o.keys = keys;
@@ -215,6 +216,7 @@ struct InnBbs : tptest::FixtureSite {
              {"PATH", host("door-bin") + ":/usr/bin:/bin"},
              {"TIDEPOOL_INN_CONF", host("inn-bridge.conf")},
              {"INNCONF", server.conf()}};
+    o.env.insert(more.begin(), more.end());
     return tptest::run_reader(o);
   }
   std::string viewed() const {
@@ -321,9 +323,6 @@ TEST(InnEndToEnd, PostAndFollowUpThroughTheAdapter) {
   EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{});
 
   // The adapter's sync raised HIGH_NUM: the door lists the new article.
-  // Message-IDs are unique within a run of the door only, so the next run
-  // starts in the next second.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   r = bbs.run_door(
       "<Enter><Down>FN"
       "YQ");
@@ -376,6 +375,74 @@ TEST(InnEndToEnd, RefusedAndUndeliveredPosts) {
   std::string kept = tptest::read_file(bbs.user_dir() + "/UNSENT.001");
   EXPECT_NE(kept.find("\r\nFrom guest\r\n"), std::string::npos) << kept;
   EXPECT_NE(kept.find("\r\nSubject: While INN is down\r\n"), std::string::npos) << kept;
+}
+
+// Logins with characters a Message-ID, an address or a Path entry cannot
+// hold: INN stores each post, under its own Message-ID.
+TEST(InnEndToEnd, LoginsOutsideTheAddressCharacters) {
+  REQUIRE_INN();
+  InnServer server(tptest::make_scratch_dir("inn_e2e_logins_srv") + "/inn", kGroups);
+  ASSERT_TRUE(server.started());
+  std::vector<std::string> ids;
+  int number = 0;
+  for (const char* login : {"jo@e", "jo>e", "jo(e"}) {
+    SCOPED_TRACE(login);
+    InnBbs bbs("inn_e2e_logins", server);
+    bbs.login = login;
+    bbs.args[1] = login;
+    // What is in the group is read: the door asks to quit (N).
+    bbs.joinText = "tp.test " + std::to_string(number) + "\n";
+    bbs.write();
+    ASSERT_EQ(bbs.sync(), 0);
+    auto r = bbs.run_door(" NP<Enter>Posted as " + std::string(login) + "<Enter>YQ");
+    ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+    EXPECT_EQ(r.err.find("RNEWS:"), std::string::npos) << r.err;
+    log_adapter(r.err);
+    std::string posted = server.spool() + "/tp/test/" + std::to_string(++number);
+    ASSERT_TRUE(fs::exists(posted)) << r.err;
+    std::string text = tptest::read_file(posted);
+    EXPECT_EQ(header_of(text, "Subject"), "Posted as " + std::string(login));
+    EXPECT_EQ(header_of(text, "From"), "jo_e@testnode (John Smith)");
+    EXPECT_EQ(text.rfind("Path: news.tidepool.test!testnode!jo_e\n", 0), 0u) << text;
+    ids.push_back(header_of(text, "Message-ID"));
+    EXPECT_EQ(ids.back().rfind("<jo_e0", 0), 0u) << ids.back();
+    EXPECT_EQ(fetch_and_log(server.port(), ids.back()).rfind("220 ", 0), 0u);
+    EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{});
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+// Two sessions of one caller posting in the same second (the clock pinned
+// for both): INN stores both.
+TEST(InnEndToEnd, TwoSessionsPostInOneSecond) {
+  REQUIRE_INN();
+  InnServer server(tptest::make_scratch_dir("inn_e2e_second_srv") + "/inn", kGroups);
+  ASSERT_TRUE(server.started());
+  InnBbs bbs("inn_e2e_second", server);
+  std::map<std::string, std::string> pinned{
+      {"TIDEPOOL_TEST_CLOCK", std::to_string(static_cast<long long>(std::time(nullptr)))}};
+  std::vector<std::string> ids;
+  for (int session = 1; session <= 2; ++session) {
+    SCOPED_TRACE(session);
+    bbs.joinText = "tp.test " + std::to_string(session - 1) + "\n";
+    bbs.write();
+    ASSERT_EQ(bbs.sync(), 0);
+    auto r = bbs.run_door(" NP<Enter>Session " + std::to_string(session) + "<Enter>YQ", pinned);
+    ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+    EXPECT_EQ(r.err.find("RNEWS:"), std::string::npos) << r.err;
+    log_adapter(r.err);
+    std::string posted = server.spool() + "/tp/test/" + std::to_string(session);
+    ASSERT_TRUE(fs::exists(posted)) << r.err;
+    std::string text = tptest::read_file(posted);
+    EXPECT_EQ(header_of(text, "Subject"), "Session " + std::to_string(session));
+    ids.push_back(header_of(text, "Message-ID"));
+    EXPECT_EQ(fetch_and_log(server.port(), ids.back()).rfind("220 ", 0), 0u);
+  }
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_NE(ids[0], ids[1]);
+  // The same second: the same stamp up to the process number.
+  EXPECT_EQ(ids[0].substr(0, ids[0].find('.')), ids[1].substr(0, ids[1].find('.')));
 }
 
 // B posts a binary of three parts within one second: INN takes all three,

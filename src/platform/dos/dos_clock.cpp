@@ -2,6 +2,7 @@
 // reader's own TZ setting does not shift it.
 #include "platform/dos/dos_clock.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -50,17 +51,32 @@ class ZoneSwap {
   std::string saved_;
 };
 
+// The pinned second of TIDEPOOL_TEST_CLOCK, else the host's.
+std::time_t clock_now() {
+  const char* setting = std::getenv("TIDEPOOL_TEST_CLOCK");
+  char* end = nullptr;
+  errno = 0;
+  long long given = setting ? std::strtoll(setting, &end, 10) : -1;
+  if (setting && end != setting && *end == '\0' && errno == 0 && given >= 0)
+    return static_cast<std::time_t>(given);
+  return std::time(nullptr);
+}
+
 }  // namespace
 
 ClockTime dos_clock() {
-  std::time_t now = std::time(nullptr);
+  std::time_t now = clock_now();
   std::tm tm{};
   {
     ZoneSwap swap;
-    ::localtime_r(&now, &tm);
+    // A pinned second past what the host can show reads as now.
+    if (::localtime_r(&now, &tm) == nullptr) {
+      now = std::time(nullptr);
+      ::localtime_r(&now, &tm);
+    }
   }
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
-          tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+          tm.tm_hour,        tm.tm_min,     tm.tm_sec,  static_cast<int>(tm.tm_gmtoff / 60)};
 }
 
 }  // namespace dos

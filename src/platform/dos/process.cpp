@@ -1,5 +1,7 @@
-// Runs the registered exit hooks and ends the process.
+// Runs the registered exit hooks and ends the process; the process's number.
 #include "platform/dos/process.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,10 @@ void add_exit_hook(ExitHook hook) {
 
 bool ending() {
   return endingNow;
+}
+
+long process_id() {
+  return static_cast<long>(::getpid());
 }
 
 void end_process(int status) {

@@ -13,6 +13,9 @@ void add_exit_hook(ExitHook hook);
 // process, so releasing it need not go through the system.
 bool ending();
 
+// The host's number of this process: no two running sessions share it.
+long process_id();
+
 // Ends the process with `status` (DOS style: -1 arrives as 255, -2 as 254).
 [[noreturn]] void end_process(int status);
 
