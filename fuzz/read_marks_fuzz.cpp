@@ -1,6 +1,6 @@
-// Fuzz target: the read-mark lookups: the newest read number of a page of
-// list lines, and the mark of a join line as the list loader and the
-// current-group lookup read it.
+// Fuzz target: the read-mark lookups: what a page of list lines says was
+// read, the mark of a join line as the list loader and the current-group
+// lookup read it, and join.RNG as it is read and written again.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "frame/reader.h"
 #include "fuzz_site.h"
 #include "groups/join_file.h"
+#include "groups/read_ranges_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzsite::init();
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     count = list.capacity();
   for (int i = 0; i < count; ++i)
     std::memcpy(list.line(i).text, data + i * ArticleLine::kSize, ArticleLine::kSize);
-  list.newest_read(count);
+  list.page_reads(count);
 
   // The bytes as the mark text of a joined group.
   std::string line(reinterpret_cast<const char*>(data), size);
@@ -42,6 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JoinFile::Match match = JoinFile::Match::None;
   int32_t mark = 0;
   if (JoinFile::find_line("FUZZ.GROUP", "", match, mark) != 0 || mark < 0)
+    __builtin_trap();
+
+  // The bytes as join.RNG: what is kept reads back as itself.
+  fuzzsite::write_file("user/join.RNG", data, size);
+  ReadRangesFile ranges;
+  ranges.load();
+  std::string sound = ranges.text();
+  fuzzsite::write_file("user/join.RNG", reinterpret_cast<const uint8_t*>(sound.data()),
+                       sound.size());
+  ranges.load();
+  if (ranges.text() != sound)
     __builtin_trap();
   return 0;
 }

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "articles/article_line.h"
+#include "groups/page_reads.h"
 #include "platform/dos/memory.h"
 
 class LowestNumbers;
@@ -47,8 +47,9 @@ class ArticleList {
   // through the uudecoder, in userDir.
   void write_tagged(int count);
   void decode_tagged(int count);
-  // The highest article number marked read among the first `count` lines.
-  std::optional<int32_t> newest_read(int count);
+  // What the marks of the first `count` lines say of the articles examined
+  // for the page.
+  PageReads page_reads(int count);
   // A hang-up while the list is open ends it as Q does: the page's marks are
   // saved. Nothing happens when no list is open.
   void save_marks_if_open();
@@ -61,6 +62,7 @@ class ArticleList {
   int capacity() const { return capacity_; }
 
   int16_t lineCount = 0;
+  int16_t newCount = 0;  // lines not read before the page was built
   int16_t foundCount = 0;
   int16_t pageCount = 0;
   int32_t pageMark = 0;
@@ -77,11 +79,16 @@ class ArticleList {
 
  private:
   void make_line(int index, int32_t number);
+  // Marks "R" the lines whose articles were read before, out of order.
+  void mark_read_before();
   void next_group();
   void leave(int code, bool saveMarks);
   void clear_tags(int count);
 
   dos::TrackedBuffer page_;
+  // Examined for the page but not on it: left out by the filter, or by the
+  // memory check.
+  std::vector<int32_t> hidden_;
   int capacity_ = 0;
   bool leave_ = false;
   bool open_ = false;  // run() is showing the page

@@ -13,6 +13,7 @@
 #include "frame/keyword_filter.h"
 #include "frame/message_box.h"
 #include "frame/reader.h"
+#include "groups/read_ranges_file.h"
 #include "platform/dos/dir_search.h"
 #include "platform/dos/dos_file.h"
 
@@ -94,8 +95,11 @@ int ArticleList::fill_page(LowestNumbers& lowest, int perPage, bool filtered) {
       --foundCount;
       continue;
     }
-    if (!filtered || keyword_filter().matches(subject))
+    if (!filtered || keyword_filter().matches(subject)) {
       make_line(made++, number);
+    } else {
+      hidden_.push_back(number);
+    }
   }
   return made;
 }
@@ -112,16 +116,19 @@ int ArticleList::build() {
   }
   auto* numbers = reinterpret_cast<int32_t*>(numberArray.data());
 
-  if (!show_new() || pageMark > 0) {
+  if (!show_new()) {
     threshold = pageMark;
   } else {
-    threshold = current_group().readMark;
+    // The join mark may have passed the page mark: ranges read on later
+    // pages can close the gap behind it.
+    threshold = std::max(pageMark, current_group().readMark);
   }
 
   mode = kView;
   std::fill(tagList.begin(), tagList.end(), 0);
   tagCount = 0;
   lineCount = 0;
+  hidden_.clear();
 
   // The lowest numbers above the threshold, whatever the directory order:
   // the page mark later takes the page's numbers as read, so no lower
@@ -164,9 +171,29 @@ int ArticleList::build() {
   if (dos::free_memory() < static_cast<long>(lineCount) * kLineMemory) {
     MessageBox::show("!!! OUT OF MEMORY, YOU CAN'T GET ALL NEWS !!!");
     // A page is never left empty: the commands work on its current line.
-    lineCount = static_cast<int16_t>(std::max(1, lineCount / 4));
+    int kept = std::max(1, lineCount / 4);
+    for (int i = kept; i < lineCount; ++i) hidden_.push_back(article_number(line(i)));
+    lineCount = static_cast<int16_t>(kept);
   }
+  mark_read_before();
   return kReady;
+}
+
+void ArticleList::mark_read_before() {
+  newCount = lineCount;
+  if (!show_new())
+    return;
+  ReadRangesFile file;
+  file.load();
+  ReadRanges read = file.of(current_group().name);
+  if (read.empty())
+    return;
+  for (int i = 0; i < lineCount; ++i) {
+    if (read.contains(article_number(line(i)))) {
+      line(i).text[ArticleLine::kReadMark] = 'R';
+      --newCount;
+    }
+  }
 }
 
 ArticleList& article_list() {

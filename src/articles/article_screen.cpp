@@ -33,11 +33,11 @@ std::string list_header(const ArticleList& list) {
   if (keyword_filter().active) {
     std::snprintf(buf, sizeof buf,
                   "     Name    Size     Filter active   Subject     %s   New: %4d ", shown,
-                  list.lineCount);
+                  list.newCount);
   } else {
     std::snprintf(buf, sizeof buf,
                   "     Name    Size     Pages: %2d      Subject     %s   New: %4d ",
-                  list.pageCount, shown, list.lineCount);
+                  list.pageCount, shown, list.newCount);
   }
   return buf;
 }
@@ -157,22 +157,22 @@ void ArticleList::next_group() {
   }
 }
 
-std::optional<int32_t> ArticleList::newest_read(int count) {
-  std::optional<int32_t> newest;
-  for (int i = 0; i < count && lines() != nullptr; ++i) {
+PageReads ArticleList::page_reads(int count) {
+  PageReads page;
+  page.from = threshold;
+  page.to = lastPlaced;
+  page.hidden = hidden_;
+  for (int i = 0; i < count && i < capacity_ && lines() != nullptr; ++i) {
     const ArticleLine& l = line(i);
-    if (l.text[ArticleLine::kReadMark] != 'R')
-      continue;
-    int32_t number = static_cast<int32_t>(parse_long(l.text));
-    if (!newest || number > *newest)
-      newest = number;
+    int32_t number = article_number(l);
+    (l.read() ? page.read : page.unread).push_back(number);
   }
-  return newest;
+  return page;
 }
 
 void ArticleList::leave(int code, bool saveMarks) {
   if (saveMarks)
-    ReadMarks::save(newest_read(lineCount));
+    ReadMarks::save(page_reads(lineCount));
   result = static_cast<int16_t>(code);
   leave_ = true;
 }
@@ -348,5 +348,5 @@ int ArticleList::run() {
 
 void ArticleList::save_marks_if_open() {
   if (open_)
-    ReadMarks::save(newest_read(lineCount));
+    ReadMarks::save(page_reads(lineCount));
 }

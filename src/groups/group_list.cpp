@@ -15,6 +15,7 @@
 #include "groups/insert_screen.h"
 #include "groups/join_entries.h"
 #include "groups/join_file.h"
+#include "groups/read_ranges_file.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/word_bytes.h"
 #include "platform/kit/screen.h"
@@ -233,9 +234,15 @@ int GroupList::load() {
 
   std::size_t joined = texts_.size();
   std::vector<uint8_t> kinds(joined, kMissing);
-  auto take = [&kinds, &marks](std::size_t i, const GroupTable::Found& found) {
+  // Articles read above a group's mark, out of order, are not new either.
+  ReadRangesFile ranges;
+  ranges.load();
+  auto take = [this, &kinds, &marks, &ranges](std::size_t i, const GroupTable::Found& found) {
     int32_t mark = found.mayRead ? marks[i] : GroupTable::kNotFoundMark;
-    kinds[i] = GroupTable::has_new(found.high, mark) ? kFresh : kStale;
+    bool fresh = GroupTable::has_new(found.high, mark);
+    if (fresh && !ranges.empty())
+      fresh = !ranges.of(texts_[i]).covers(mark + 1, found.high);
+    kinds[i] = fresh ? kFresh : kStale;
   };
   group_table().look_up(texts_, order.bytes, take);
   bool anyMissing = false;

@@ -15,6 +15,7 @@
 #include "groups/join_line_reader.h"
 #include "groups/join_mark.h"
 #include "groups/join_update.h"
+#include "groups/read_ranges_file.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/file_lock.h"
@@ -62,12 +63,22 @@ bool same_name(const std::string& entry, const std::string& name) {
   return dos::equal_nocase(entry, name);
 }
 
+// A group that leaves the join file, or joins it anew, takes no ranges read
+// under an earlier join along.
+int drop_ranges(JoinUpdate& update, const std::string& name) {
+  ReadRangesFile ranges;
+  ranges.load();
+  if (ranges.of(name).empty())
+    return JoinUpdate::kDone;
+  ranges.set(name, ReadRanges());
+  return ranges.write(update);
+}
+
 // The copy of a rewrite: every line but those of `name` unchanged, and the
 // bytes behind a Ctrl-Z as they are.
-int rewrite_through_new(const std::string& joinPath, const std::string& name,
-                        JoinFile::Action action, int32_t newMark) {
-  JoinUpdate update(joinPath);
-  int rc = update.begin();
+int rewrite_through_new(JoinUpdate& update, const std::string& name, JoinFile::Action action,
+                        int32_t newMark) {
+  int rc = update.start_copy();
   if (rc != JoinUpdate::kDone)
     return rc;
   JoinLineReader lines(update.source());
@@ -95,9 +106,14 @@ int rewrite_through_new(const std::string& joinPath, const std::string& name,
 
 // The file as it is with `entry` added after its last line of text; a Ctrl-Z
 // and what follows it stay behind the new line.
-int append_through_new(const std::string& joinPath, const std::string& entry) {
+int append_through_new(const std::string& joinPath, const std::string& name,
+                       const std::string& entry) {
   JoinUpdate update(joinPath);
-  int rc = update.begin();
+  int rc = update.lock();
+  if (rc == JoinUpdate::kDone)
+    rc = drop_ranges(update, name);
+  if (rc == JoinUpdate::kDone)
+    rc = update.start_copy();
   if (rc != JoinUpdate::kDone)
     return rc;
   JoinLineReader lines(update.source());
@@ -190,8 +206,9 @@ int JoinFile::contains(const std::string& name, const std::string& alias) {
 int JoinFile::append(const std::string& name) {
   std::string line = dos::lower_ascii(name);
   trim_to(line, 80);
+  std::string group = line;
   line += " 0\n";
-  int rc = append_through_new(path(), line);
+  int rc = append_through_new(path(), group, line);
   if (rc != JoinUpdate::kDone) {
     show_update_failure(rc);
     return -1;
@@ -200,12 +217,48 @@ int JoinFile::append(const std::string& name) {
 }
 
 int JoinFile::rewrite(const std::string& name, Action action, int32_t newMark) {
-  int rc = rewrite_through_new(path(), name, action, newMark);
+  JoinUpdate update(path());
+  int rc = update.lock();
+  if (rc == JoinUpdate::kDone && action == Action::Drop)
+    rc = drop_ranges(update, name);
+  if (rc == JoinUpdate::kDone)
+    rc = rewrite_through_new(update, name, action, newMark);
   if (rc != JoinUpdate::kDone) {
     show_update_failure(rc);
     return -1;
   }
   return 0;
+}
+
+int JoinFile::rewrite_locked(JoinUpdate& update, const std::string& name, Action action,
+                             int32_t newMark) {
+  return rewrite_through_new(update, name, action, newMark);
+}
+
+int JoinFile::mark_of(const std::string& name, int32_t& mark) {
+  mark = 0;
+  dos::File file;
+  if (file.open(path(), "r") != 0)
+    return -1;
+  JoinLineReader lines(file);
+  std::string line;
+  while (lines.next(line)) {
+    if (name.empty() || line[0] == '#' || !begins_with_entry(dos::upper_ascii(line), name))
+      continue;
+    // The mark as the current-group lookup reads it.
+    std::size_t blank = line.find(' ');
+    if (blank != std::string::npos) {
+      std::size_t stop = line.find_first_of("0123456789\n", blank);
+      if (stop != std::string::npos && line[stop] != '\n')
+        mark = join_mark_at(line, stop);
+    }
+    return 1;
+  }
+  return 0;
+}
+
+void JoinFile::show_failure(int rc) {
+  show_update_failure(rc);
 }
 
 int JoinFile::create() {

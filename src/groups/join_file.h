@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+class JoinUpdate;
+
 struct JoinEntry {
   std::string name;  // at most 64 characters
   int32_t mark = 0;
@@ -31,11 +33,23 @@ struct JoinFile {
   // The writers hold a lock on the file, read it as it is under the lock and
   // replace it whole through join.NEW, so that two readers of the same caller
   // lose nothing of each other's changes.
-  // 0 appended, -1 not (box shown, the file unchanged).
+  // Ranges left from an earlier join of the group are dropped. 0 appended,
+  // -1 not (box shown, the file unchanged).
   static int append(const std::string& name);
   // Sets the mark of or drops every line of `name` (upper-cased, at most 79
-  // characters). 0 done, -1 not (box shown, the file unchanged).
+  // characters); a dropped group's read ranges go too. 0 done, -1 not (box
+  // shown, the file unchanged).
   static int rewrite(const std::string& name, Action action, int32_t newMark = 0);
   // 0 the file exists (created empty when missing), -1 not.
   static int create();
+
+  // The rewrite on a join file the caller has locked (JoinUpdate::lock),
+  // after it replaced files beside it; JoinUpdate's codes, no box.
+  static int rewrite_locked(JoinUpdate& update, const std::string& name, Action action,
+                            int32_t newMark);
+  // The mark of the first line of `name` (upper-cased, as for rewrite), read
+  // as the current-group lookup reads it: 1 found, 0 not, -1 no join file.
+  static int mark_of(const std::string& name, int32_t& mark);
+  // The box for a JoinUpdate code other than kDone.
+  static void show_failure(int rc);
 };

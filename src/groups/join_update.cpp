@@ -13,8 +13,52 @@ JoinUpdate::~JoinUpdate() {
   }
 }
 
+namespace {
+
+std::string on_disk(const std::string& text) {
+  std::string disk;
+  disk.reserve(text.size() + 8);
+  for (char c : text) {
+    if (c == '\n')
+      disk.push_back('\r');
+    disk.push_back(c);
+  }
+  return disk;
+}
+
+}  // namespace
+
 int JoinUpdate::begin(bool create) {
-  if (lock_.lock(path_, create) != 0)
+  int rc = lock(create);
+  return rc != kDone ? rc : start_copy();
+}
+
+int JoinUpdate::lock(bool create) {
+  return lock_.lock(path_, create) == 0 ? kDone : kNoJoinFile;
+}
+
+int JoinUpdate::replace(const std::string& path, const std::string& text) {
+  if (!lock_.locked() || newMade_)
+    return kNoJoinFile;
+  // Under the lock join.NEW is ours, as for the copy.
+  dos::remove_file(newPath_);
+  dos::File out;
+  if (out.open(newPath_, "wbx") != 0)
+    return kNoJoinNew;
+  std::string disk = on_disk(text);
+  auto n = static_cast<long>(disk.size());
+  bool ok = (n == 0 || out.write(disk.data(), n) == n) && out.sync() == 0;
+  ok = out.close() == 0 && ok;
+  if (!ok || dos::rename_file(newPath_, path) != 0) {
+    dos::remove_file(newPath_);
+    return kNoJoinNew;
+  }
+  dos::sync_directory_of(path);
+  return kDone;
+}
+
+int JoinUpdate::start_copy() {
+  if (!lock_.locked())
     return kNoJoinFile;
   if (source_.open(path_, "r") != 0)
     return kNoJoinFile;
@@ -30,13 +74,7 @@ int JoinUpdate::begin(bool create) {
 }
 
 bool JoinUpdate::write_text(const std::string& text) {
-  std::string disk;
-  disk.reserve(text.size() + 8);
-  for (char c : text) {
-    if (c == '\n')
-      disk.push_back('\r');
-    disk.push_back(c);
-  }
+  std::string disk = on_disk(text);
   return write_bytes(disk.data(), static_cast<long>(disk.size()));
 }
 

@@ -22,7 +22,16 @@ class JoinUpdate {
   // Locks the join file (created empty when missing and `create` is set),
   // opens it for reading as text and creates a fresh join.NEW.
   int begin(bool create = false);
+  // The same in two steps, so that files beside the join file can be
+  // replaced under its lock before the copy starts.
+  int lock(bool create = false);
+  int start_copy();
   dos::File& source() { return source_; }
+
+  // While locked and before start_copy: puts `text` (LF as CR LF) in place
+  // of the file `path` through join.NEW, all of it on the disk first.
+  // kDone, or kNoJoinNew with `path` unchanged.
+  int replace(const std::string& path, const std::string& text);
 
   // Writes to join.NEW: text with LF as CR LF, or bytes unchanged. False
   // (and nothing more is written) once a write has failed.

@@ -1,11 +1,11 @@
 // Saving the read mark of the current group when its article list is left.
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include "groups/page_reads.h"
 
 struct ReadMarks {
-  // `newestRead`: the highest article number marked read on the page, none
-  // when nothing was read.
-  static void save(std::optional<int32_t> newestRead);
+  // Takes the page's marks over into the group's read ranges (join.RNG) and
+  // moves its join mark up as far as every article above it is read, both
+  // under the join file's lock. Nothing in show-all mode.
+  static void save(const PageReads& page);
 };

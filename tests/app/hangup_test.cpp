@@ -70,7 +70,10 @@ TEST(Hangup, SignalWhileAGroupIsOpenSavesItsMarks) {
     tptest::RunResult r = reader.finish();
     EXPECT_EQ(r.status, 128 + sig) << r.err;
     EXPECT_EQ(r.last().header, "--- exit " + std::to_string(128 + sig) + " ---");
-    EXPECT_EQ(site.join(), "# mine\r\nalt.test 2\r\n") << sig;
+    // Article 1 is still unread: the join mark stays, article 2 is kept
+    // beside it.
+    EXPECT_EQ(site.join(), "# mine\r\nalt.test 0\r\n") << sig;
+    EXPECT_EQ(tptest::read_file(site.user_dir() + "/join.RNG"), "alt.test 2\r\n") << sig;
     EXPECT_EQ(site.temp_files(), 0) << sig;
     EXPECT_FALSE(r.find("?")) << "no question is asked";
   }

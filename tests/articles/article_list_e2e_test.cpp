@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -308,11 +309,13 @@ TEST(ArticleListRun, ViewerGetsArticleOrFilteredCopy) {
       EXPECT_NE(log.find(site.user_dir()), std::string::npos) << c.name << log;
       EXPECT_EQ(log.substr(log.find('\n') + 1), copy) << c.name;
     }
-    // Nothing is left behind in the home directory.
+    // Nothing is left behind in the home directory; article 2 read before
+    // article 1 is kept beside the join file.
     for (const auto& e : fs::directory_iterator(site.user_dir())) {
       std::string f = e.path().filename().string();
-      EXPECT_TRUE(f == "join" || f == "usertp.cfg") << c.name << ": " << f;
+      EXPECT_TRUE(f == "join" || f == "join.RNG" || f == "usertp.cfg") << c.name << ": " << f;
     }
+    EXPECT_EQ(site.join(), "alt.test 0\r\n") << c.name;
     EXPECT_EQ(marks_at(r.before_key(4), 1), "R ") << c.name << r.before_key(4).dump();
     EXPECT_EQ(marks_at(r.before_key(4), 0), "  ") << c.name;
   }
@@ -459,6 +462,133 @@ TEST(ArticleListRun, EncodedAndForeignHeadersShowInCp437) {
   const auto& sorted = r.before_key(4);
   EXPECT_EQ(subject_at(sorted, 3), "Zebra       ") << sorted.dump();
   EXPECT_EQ(subject_at(sorted, 4), "\u00c4pfel       ");
+}
+
+}  // namespace
+
+namespace {
+
+// The join mark of alt.test in a join file of that one line.
+int32_t join_mark(const std::string& join) {
+  return static_cast<int32_t>(std::stol(join.substr(std::string("alt.test ").size())));
+}
+
+std::string ranges_file(const Site& site) {
+  std::string path = site.user_dir() + "/join.RNG";
+  return fs::exists(path) ? tptest::read_file(path) : "(none)";
+}
+
+// The next run starts from the join file as this one left it.
+void keep_join(Site& site) {
+  std::string join = site.join();
+  site.joinText.clear();
+  for (char c : join) {
+    if (c != '\r')
+      site.joinText += c;
+  }
+}
+
+// The numbers the viewer got, in order.
+std::vector<int32_t> viewed_numbers(const Site& site) {
+  std::vector<int32_t> out;
+  std::string log = site.viewed();
+  for (std::size_t at = log.find("=== "); at != std::string::npos; at = log.find("\n=== ", at)) {
+    at += log[at] == '\n' ? 5 : 4;
+    out.push_back(static_cast<int32_t>(std::stol(log.substr(at))));
+  }
+  return out;
+}
+
+// Sorted by follow/subject, the caller views one article in the middle of
+// 100 (and one more, set unread again with U) and leaves with Q: the next
+// run lists every other article as new, and the join file holds a mark
+// below all of them.
+TEST(ArticleListRun, ReadingOneArticleOutOfOrderLeavesTheOthersNew) {
+  Site site("al_middle", 100, 100);
+  site.setup(1);
+  std::string keys = "<Enter>";
+  for (int i = 0; i < 10; ++i) keys += "<Down>";
+  keys += "DU";
+  for (int i = 0; i < 40; ++i) keys += "<Down>";
+  keys += "<Enter>Q";
+  auto first = site.run(keys);
+  ASSERT_EQ(first.status, 0) << first.err << first.last().dump();
+  std::vector<int32_t> viewed = viewed_numbers(site);
+  ASSERT_EQ(viewed.size(), 2u) << site.viewed();
+  const int32_t read = viewed[1];
+  int32_t mark = join_mark(site.join());
+  for (int n = 1; n <= 100; ++n) {
+    if (n != read) {
+      EXPECT_LT(mark, n) << "article " << n << " is unseen; join: " << site.join();
+    }
+  }
+  EXPECT_EQ(ranges_file(site), "alt.test " + std::to_string(read) + "\r\n");
+
+  keep_join(site);
+  auto next = site.run("<Enter><PgDn><PgDn><PgDn><PgDn>Q");
+  ASSERT_EQ(next.status, 0) << next.err << next.last().dump();
+  EXPECT_TRUE(next.before_key(2).contains("New:   99")) << next.before_key(2).dump();
+  // Every line as the pages of the menu show it: subject and marks.
+  std::map<std::string, std::string> marks;
+  for (int key = 2; key <= 6; ++key) {
+    const auto& s = next.before_key(key);
+    for (int i = 0; i < 22; ++i) marks[subject_at(s, i)] = marks_at(s, i);
+  }
+  ASSERT_EQ(marks.size(), 100u);
+  for (int n = 1; n <= 100; ++n) {
+    std::string subject = ("Article " + std::to_string(n) + "    ").substr(0, 12);
+    EXPECT_EQ(marks[subject], n == read ? "R " : "  ") << subject;
+  }
+}
+
+// Read from the last article up: the first run reads the upper half, which
+// stays beside the join mark; the second reads the rest, and the join mark
+// covers the whole page.
+TEST(ArticleListRun, ReadingInReverseOrderEndsWithTheWholePageRead) {
+  Site site("al_reverse", 10, 20);
+  site.setup(3);
+  std::string halfFromTheEnd = "<Enter><End>";
+  for (int i = 0; i < 5; ++i) halfFromTheEnd += "<Enter><Up>";
+  auto first = site.run(halfFromTheEnd + "Q");
+  ASSERT_EQ(first.status, 0) << first.err << first.last().dump();
+  EXPECT_EQ(site.join(), "alt.test 0\r\n");
+  EXPECT_EQ(ranges_file(site), "alt.test 6-10\r\n");
+
+  keep_join(site);
+  auto second = site.run(halfFromTheEnd + "<Enter><Up><Enter><Up><Enter><Up><Enter><Up><Enter>Q");
+  ASSERT_EQ(second.status, 0) << second.err << second.last().dump();
+  const auto& page = second.before_key(2);
+  EXPECT_TRUE(page.contains("New:    5")) << page.dump();
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(marks_at(page, i), i < 5 ? "  " : "R ") << i;
+  EXPECT_EQ(site.join(), "alt.test 10\r\n");
+  EXPECT_EQ(ranges_file(site), "(none)");
+}
+
+// Two pages of three with the filter on: reading page 2, or both pages,
+// never marks read what page 1 left out or left unread.
+TEST(ArticleListRun, FilteredPagesMarkOnlyWhatWasRead) {
+  struct Case {
+    std::string keys;  // after the filter is set on "dos"
+    std::string join;
+    std::string ranges;
+  } cases[] = {
+      {"NRQ", "alt.test 0\r\n", "alt.test 7\r\n"},
+      {"RNRQ", "alt.test 1\r\n", "alt.test 3,5,7\r\n"},
+  };
+  for (const Case& c : cases) {
+    Site site("al_filterpages", 8, 3);
+    for (int n = 1; n <= 8; ++n) {
+      std::string subject = (n % 2 ? "Dos " : "Mac ") + std::to_string(n);
+      site.add_article("alt/test", n, tptest::crlf(article(n, subject)));
+    }
+    auto r = site.run("<Enter>1dos<Ctrl-W>" + c.keys);
+    ASSERT_EQ(r.status, 0) << c.keys << r.err << r.last().dump();
+    const tptest::ScreenShot* second = r.find("Dos 7");
+    ASSERT_NE(second, nullptr) << c.keys;
+    EXPECT_TRUE(second->contains("Filter active")) << second->dump();
+    EXPECT_EQ(site.join(), c.join) << c.keys;
+    EXPECT_EQ(ranges_file(site), c.ranges) << c.keys;
+  }
 }
 
 }  // namespace

@@ -96,19 +96,28 @@ TEST(ArticleOrder, ResortRebuildsTagListInDisplayOrder) {
   list.release();
 }
 
-TEST(ArticleList, NewestReadIsTheHighestNumberMarkedRead) {
+// Leaving the page hands over which of its lines are read and which not,
+// from the first `count` lines only.
+TEST(ArticleList, PageReadsSplitsTheLinesByTheirReadMark) {
   ArticleList& list = article_list();
   ASSERT_TRUE(list.allocate(10));
   const int32_t numbers[] = {107, 101, 103, 110};
   for (int i = 0; i < 4; ++i) list.line(i) = make(numbers[i], "x");
-  EXPECT_EQ(list.newest_read(4), std::nullopt);
+  list.threshold = 100;
+  list.lastPlaced = 110;
+  using Numbers = std::vector<int32_t>;
+  EXPECT_EQ(list.page_reads(4).read, Numbers{});
+  EXPECT_EQ(list.page_reads(4).unread, (Numbers{107, 101, 103, 110}));
   for (int i : {0, 2}) list.line(i).text[ArticleLine::kReadMark] = 'R';
-  EXPECT_EQ(list.newest_read(4), std::optional<int32_t>(107));
   list.line(3).text[ArticleLine::kReadMark] = 'R';
-  EXPECT_EQ(list.newest_read(3), std::optional<int32_t>(107));  // past the count
-  EXPECT_EQ(list.newest_read(4), std::optional<int32_t>(110));
+  PageReads three = list.page_reads(3);  // past the count
+  EXPECT_EQ(three.read, (Numbers{107, 103}));
+  EXPECT_EQ(three.unread, Numbers{101});
+  EXPECT_EQ(three.from, 100);
+  EXPECT_EQ(three.to, 110);
+  EXPECT_EQ(list.page_reads(4).read, (Numbers{107, 103, 110}));
   list.release();
-  EXPECT_EQ(list.newest_read(4), std::nullopt);
+  EXPECT_TRUE(list.page_reads(4).read.empty());
 }
 
 }  // namespace

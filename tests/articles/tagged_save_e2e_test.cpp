@@ -51,7 +51,7 @@ struct Site : tptest::FixtureSite {
     std::vector<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(user_dir())) {
       std::string rel = fs::relative(e.path(), user_dir()).string();
-      if (rel != "join" && !e.is_directory())
+      if (rel != "join" && rel != "join.RNG" && !e.is_directory())
         names.push_back(rel);
     }
     std::sort(names.begin(), names.end());

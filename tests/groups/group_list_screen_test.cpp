@@ -45,6 +45,25 @@ TEST(GroupListScreenTest, SortedIgnoringCaseWithHighlightOnFirstNew) {
   EXPECT_EQ(s.text(0), std::string("SORT BY TIME") + std::string(56, ' ') + "* SHOW NEW *");
 }
 
+// Articles read above the mark, kept in join.RNG, are not new: a group whose
+// articles above its mark are all there shows in upper case.
+TEST(GroupListScreenTest, ArticlesReadOutOfOrderAreNotNew) {
+  FixtureSite site("gl_ranges");
+  site.add_group("alpha", 8);
+  site.add_group("beta", 8);
+  site.add_group("gamma", 9);
+  site.joinText = "alpha 5\nbeta 5\ngamma 2\n";
+  site.write();
+  tptest::write_file(site.user_dir() + "/join.RNG",
+                     "alpha 6-8\r\nbeta 6,8\r\nGAMMA 3-5\r\nbeta x\r\ngamma 6-9\r\n");
+  RunResult r = site.run("q");
+  EXPECT_EQ(r.status, 0);
+  const ScreenShot& s = r.before_key(1);
+  EXPECT_EQ(s.text(2, 37, 7), " ALPHA ") << s.dump();
+  EXPECT_EQ(s.text(3, 37, 7), " beta  ");
+  EXPECT_EQ(s.text(4, 37, 7), " GAMMA ");
+}
+
 // A join file far from order: the list is sorted in place ignoring case,
 // entries that differ only in case keep their order in the file.
 TEST(GroupListScreenTest, ShuffledJoinFileSortedInPlace) {

@@ -1,6 +1,7 @@
 // Runs a program on a pseudo-terminal with forkpty.
 #include "support/pty_session.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 namespace tptest {
 namespace {
@@ -68,6 +70,24 @@ void PtySession::send(const std::string& bytes) {
       return;
     at += static_cast<size_t>(n);
   }
+}
+
+bool PtySession::write_to_screen(const std::string& bytes) {
+  if (master_ < 0)
+    return false;
+  const char* name = ptsname(master_);
+  int fd = name ? open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+  if (fd < 0)
+    return false;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+    if (n <= 0)
+      break;
+    at += static_cast<size_t>(n);
+  }
+  close(fd);
+  return at == bytes.size();
 }
 
 bool PtySession::read_some(int waitMs) {

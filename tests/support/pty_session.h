@@ -24,6 +24,9 @@ class PtySession {
              const std::string& cwd, int cols = 80, int rows = 25);
 
   void send(const std::string& bytes);
+  // Writes onto the terminal's screen from outside the program, as another
+  // program or line noise would; the bytes join output().
+  bool write_to_screen(const std::string& bytes);
   // Collects output until `done` holds (checked between reads); false when
   // it never does within the time.
   bool pump_until(const std::function<bool()>& done, int timeoutMs = 15000);

@@ -120,6 +120,76 @@ TEST(AnsiTerminal, CallersTerminalShowsTheScreensOfTheHeadlessRun) {
   EXPECT_LT(offsets[2] - offsets[1], offsets[1] - offsets[0]);
 }
 
+// Noise lands on the caller's screen in a message box and in the article
+// list, colours, a scroll region and insert mode among it: Ctrl-L brings the
+// headless run's screen back, and the box does not take it as its key.
+TEST(AnsiTerminal, CtrlLRepaintsOverLineNoise) {
+  TPTEST_REQUIRE_PYTE();
+  struct NoisyStep {
+    Step key;
+    bool noiseFirst;  // written onto the screen before the key is sent
+  };
+  const std::vector<NoisyStep> steps = {
+      {{"<Up>", "\033[A"}, false}, {{"<Enter>", "\r"}, false},    {{"<Ctrl-L>", "\f"}, true},
+      {{"x", "x"}, false},         {{"<Down>", "\033[B"}, false}, {{"<Enter>", "\r"}, false},
+      {{"<Ctrl-L>", "\f"}, true},  {{"x", "x"}, false},
+  };
+  const std::string noise = "\033[2J\033[5;10H\033[1;31;44mNOISE }{@#\r\n+++ATH0\033[3;20r\033[4h";
+  std::string script;
+  for (const NoisyStep& s : steps) script += s.key.script;
+
+  std::string headlessSite = demo_site("ansi-noise-headless");
+  tptest::RunOptions opt;
+  opt.args = kDemoArgs;
+  opt.keys = script;
+  opt.env = {{"TIDEPOOL_DRIVES", "C=" + headlessSite}};
+  opt.cwd = headlessSite;
+  opt.attrs = true;
+  tptest::RunResult headless = tptest::run_reader(opt);
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  ASSERT_EQ(headless.screens.size(), steps.size() + 1);
+  ASSERT_TRUE(headless.screens[2].contains("NO NEWS ARE GOOD NEWS")) << headless.screens[2].dump();
+  ASSERT_TRUE(headless.screens[3].contains("NO NEWS ARE GOOD NEWS")) << headless.screens[3].dump();
+  ASSERT_TRUE(headless.screens[7].contains("Mode: VIEW")) << headless.screens[7].dump();
+
+  std::string site = demo_site("ansi-noise-pty");
+  std::string log = tptest::make_scratch_dir("ansi-noise-log") + "/screen.log";
+  tptest::PtySession pty;
+  ASSERT_TRUE(pty.start(demo_argv(),
+                        {{"TIDEPOOL_TERMINAL", "ansi"},
+                         {"TIDEPOOL_DRIVES", "C=" + site},
+                         {"TIDEPOOL_SCREEN", log},
+                         {"TIDEPOOL_SCREEN_ATTRS", "1"}},
+                        site));
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    ASSERT_TRUE(pty.pump_until([&] { return count_of(tptest::read_file(log), "--- key ") > i; }))
+        << "key " << i + 1;
+    pty.pump_until_quiet(300);
+    if (steps[i].noiseFirst) {
+      ASSERT_TRUE(pty.write_to_screen(noise));
+      pty.pump_until([&] { return pty.output().ends_with(noise); });
+    }
+    offsets.push_back(pty.output().size());
+    pty.send(steps[i].key.bytes);
+  }
+  ASSERT_EQ(pty.wait_for_exit(), 0);
+
+  std::vector<tptest::PyteScreen> shown = tptest::pyte_screens(pty.output(), offsets);
+  ASSERT_EQ(shown.size(), steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    std::string what = "before key " + std::to_string(i + 1);
+    if (steps[i].noiseFirst) {
+      bool noisy = false;
+      for (int r = 0; r < 25 && r < static_cast<int>(shown[i].rows.size()); ++r)
+        noisy = noisy || shown[i].rows[r] != headless.screens[i].text(r);
+      EXPECT_TRUE(noisy) << what << ": the noise is on the screen";
+      continue;
+    }
+    expect_same_screen(shown[i], headless.screens[i], what);
+  }
+}
+
 TEST(AnsiTerminal, ViewerGetsTheConnectionAndTheListComesBack) {
   TPTEST_REQUIRE_PYTE();
   std::string site = demo_site("ansi-viewer");

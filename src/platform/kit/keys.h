@@ -8,6 +8,8 @@ namespace kit {
 enum Key : int {
   kBackspace = 8,
   kTab = 9,
+  // Repaints the whole screen; the terminal part takes it, no screen sees it.
+  kCtrlL = 12,
   kEnter = 13,
   kEsc = 27,
   kCtrlQ = 17,

@@ -125,6 +125,20 @@ int console_key() {
   return key;
 }
 
+// One key from the script, the screen or the console, its screen-log block
+// written first.
+int next_key() {
+  if (headless()) {
+    int key = headless_key();
+    log_before_key();
+    return key;
+  }
+  log_before_key();
+  if (screen_up())
+    return terminal_key();
+  return console_key();
+}
+
 }  // namespace
 
 void install_keyboard() {
@@ -136,15 +150,14 @@ void install_keyboard() {
 }
 
 int keyboard_key() {
-  if (headless()) {
-    int key = headless_key();
-    log_before_key();
-    return key;
+  // Ctrl-L repaints whatever screen or box is up and is read past here, so
+  // that no menu, form or box takes it for its own key.
+  while (true) {
+    int key = next_key();
+    if (key != kCtrlL || !screen_up())
+      return key;
+    repaint_screen();
   }
-  log_before_key();
-  if (screen_up())
-    return terminal_key();
-  return console_key();
 }
 
 }  // namespace kit

@@ -13,6 +13,8 @@ void install_keyboard();
 // exhausted" on standard error. Before the screen is up on a terminal the key
 // comes from the console; when standard input is not a terminal and is at its
 // end, it returns 0 at once. Each read first writes a screen-log block.
+// While the screen is up, Ctrl-L never comes back: it repaints the terminal
+// and the next key is read (each with its own log block).
 int keyboard_key();
 
 }  // namespace kit

@@ -201,6 +201,11 @@ void show_screen() {
     backend->draw(screen());
 }
 
+void repaint_screen() {
+  if (terminalUp && !suspended)
+    backend->repaint(screen());
+}
+
 void end_if_signalled() {
   if (pendingSignal != 0)
     proc::end_process(128 + pendingSignal);

@@ -31,6 +31,9 @@ constexpr int kWriteStallMs = 60000;
 constexpr char kTakeOver[] = "\033[?7l";
 constexpr char kGiveBack[] = "\033[0m\033[?7h\033[?25h\033[25;1H\r\n";
 constexpr char kBeforeChild[] = "\033[0;37;40m\033[2J\033[H\033[?7h\033[?25h";
+// Before a repaint: line noise may have left a scroll region, insert or
+// origin mode, or autowrap behind.
+constexpr char kRepaint[] = "\033[r\033[4l\033[?6l\033[?7l";
 
 // The connection and what we changed on it; the destructor puts it back.
 class AnsiConnection {
@@ -40,6 +43,7 @@ class AnsiConnection {
   int start(std::string& err);
   void stop();
   void draw(const ScreenModel& model);
+  void repaint(const ScreenModel& model);
   int get_key(const ScreenModel& model);
   void suspend();
   void resume(const ScreenModel& model);
@@ -180,6 +184,15 @@ void AnsiConnection::draw(const ScreenModel& model) {
     send(out.data(), out.size());
 }
 
+void AnsiConnection::repaint(const ScreenModel& model) {
+  if (!up_ || suspended_ || lost_)
+    return;
+  send(kRepaint, sizeof kRepaint - 1);
+  // Nothing of what was sent is trusted: the draw clears and sends it all.
+  shown_ = AnsiShown{};
+  draw(model);
+}
+
 // Reads what the connection has: 1 when bytes came, 0 when the ESC wait ran
 // out, -2 on a signal or a lost connection.
 int AnsiConnection::read_more() {
@@ -251,6 +264,9 @@ void ansi_stop() {
 }
 void ansi_draw(const ScreenModel& model) {
   connection().draw(model);
+}
+void ansi_repaint(const ScreenModel& model) {
+  connection().repaint(model);
 }
 int ansi_get_key(const ScreenModel& model) {
   return connection().get_key(model);

@@ -17,6 +17,9 @@ int ansi_start(std::string& err);
 void ansi_stop();
 // Sends what changed since the last draw.
 void ansi_draw(const ScreenModel& model);
+// Resets what line noise may have changed, clears the screen and sends the
+// whole model.
+void ansi_repaint(const ScreenModel& model);
 // The next key as a DOS code; -2 when a signal interrupted the wait. A lost
 // connection raises a hang-up and returns -2.
 int ansi_get_key(const ScreenModel& model);

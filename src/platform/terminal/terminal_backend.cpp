@@ -10,9 +10,9 @@
 namespace kit {
 namespace {
 
-constexpr TerminalBackend kNcurses = {curses_start,   curses_stop,    curses_draw,
+constexpr TerminalBackend kNcurses = {curses_start,   curses_stop,    curses_draw,  curses_repaint,
                                       curses_get_key, curses_suspend, curses_resume};
-constexpr TerminalBackend kAnsi = {ansi_start,   ansi_stop,    ansi_draw,
+constexpr TerminalBackend kAnsi = {ansi_start,   ansi_stop,    ansi_draw,  ansi_repaint,
                                    ansi_get_key, ansi_suspend, ansi_resume};
 
 }  // namespace

@@ -12,6 +12,8 @@ struct TerminalBackend {
   int (*start)(std::string& err);
   void (*stop)();
   void (*draw)(const ScreenModel& model);
+  // Draws the whole model again, whatever the terminal shows now.
+  void (*repaint)(const ScreenModel& model);
   // -2 when a signal interrupted the wait, -1 when the terminal is gone.
   int (*get_key)(const ScreenModel& model);
   void (*suspend)();

@@ -8,6 +8,9 @@ namespace kit {
 int terminal_key();
 // The next scripted key (ends the process with status 3 when none is left).
 int headless_key();
+// Draws the whole screen again on the terminal (nothing in headless mode or
+// while a child program has it).
+void repaint_screen();
 // Ends the process when a hang-up or termination signal came in.
 void end_if_signalled();
 

@@ -156,6 +156,19 @@ void curses_draw(const ScreenModel& model) {
   wrefresh(stdscr);
 }
 
+void curses_repaint(const ScreenModel& model) {
+  if (!term)
+    return;
+  // Line noise may have left colours set, which the clear would take: they
+  // go first. Then what curses believes the terminal shows is forgotten, so
+  // that the refresh clears it and sends every cell.
+  char* normal = tigetstr(const_cast<char*>("sgr0"));
+  if (normal != nullptr && normal != reinterpret_cast<char*>(-1))
+    putp(normal);
+  clearok(curscr, TRUE);
+  curses_draw(model);
+}
+
 int curses_get_key(const ScreenModel& model) {
   if (!term)
     return -1;

@@ -15,6 +15,8 @@ int curses_start(std::string& err);
 void curses_stop();
 // Shows the model (glyphs, colours, cursor).
 void curses_draw(const ScreenModel& model);
+// Clears the terminal and shows the whole model again.
+void curses_repaint(const ScreenModel& model);
 // The next key as a DOS code; -2 when a signal interrupted the wait, -1 when
 // the terminal is gone.
 int curses_get_key(const ScreenModel& model);

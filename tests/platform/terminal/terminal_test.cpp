@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -80,6 +82,29 @@ TEST(Terminal, ChildGetsTheTerminalAndTheScreenComesBack) {
   tptest::expect_terminal_usable(s);
 }
 
+// Another program writes over the screen (as line noise would): Ctrl-L
+// brings back what the probe drew, and the probe never sees the key.
+TEST(Terminal, CtrlLRepaintsOverWhatAnotherProgramWrote) {
+  TPTEST_REQUIRE_TMUX();
+  tptest::TmuxSession s;
+  ASSERT_TRUE(s.start(SCREEN_PROBE, probe_env(s), "", 80, 25, true));
+  ASSERT_TRUE(s.wait_for_text("tidepool screen probe")) << s.capture();
+  const std::string clean = s.capture();
+  int pid = std::atoi(tptest::read_file(s.path("pid")).c_str());
+  ASSERT_GT(pid, 0);
+  {
+    std::ofstream tty("/proc/" + std::to_string(pid) + "/fd/1");
+    tty << "\033[2J\033[12;3H\033[1;33;44mNOISE~~\r\n+++ATH0 \033[7;30Hxx";
+  }
+  ASSERT_TRUE(s.wait_for_text("NOISE~~")) << s.capture();
+  s.send_keys({"C-l"});
+  for (int i = 0; i < 200 && s.capture() != clean; ++i) usleep(50 * 1000);
+  EXPECT_EQ(s.capture(), clean);
+  s.send_keys({"q"});
+  EXPECT_EQ(s.wait_for_exit(), 7);
+  EXPECT_EQ(tptest::read_file(s.path("keys")), "113\n");
+}
+
 }  // namespace
 
 namespace {
@@ -121,6 +146,11 @@ TEST(Headless, ScriptDrivesTheProbeAndTheLogHasEveryBlock) {
   } cases[] = {
       {"a<Up>", 3, "97\n18432\n", {"--- key 1 ---", "--- key 2 ---", "--- exit 3 ---"}},
       {"aq", 7, "97\n113\n", {"--- key 1 ---", "--- key 2 ---", "--- exit 7 ---"}},
+      // Ctrl-L repaints below the screens: logged as a key, never handed up.
+      {"a<Ctrl-L>q",
+       7,
+       "97\n113\n",
+       {"--- key 1 ---", "--- key 2 ---", "--- key 3 ---", "--- exit 7 ---"}},
       {"", 3, "", {"--- exit 3 ---"}},
   };
   for (const Case& c : cases) {
