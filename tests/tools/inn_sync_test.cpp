@@ -80,8 +80,10 @@ TEST(InnActive, BadLinesAreLeftOutWithTheirLineNumber) {
 }
 
 TEST(InnRules, BadLinesStopTheSync) {
-  const std::vector<std::string> bad = {"tp.* 10\n", "tp.* ten 10\n", "tp.* 1234567890 1\n",
-                                        "tp.* 1 2 local extra\n", "tp.* - --\n"};
+  const std::vector<std::string> bad = {
+      "tp.* 10\n",           "tp.* ten 10\n",
+      "tp.* 1234567890 1\n", "tp.* 1 2 local extra\n",
+      "tp.* - --\n",         "tp.* - - " + std::string(41, 'd') + "\n"};
   for (const auto& line : bad) {
     std::vector<inn::GroupRule> rules;
     std::string err;
@@ -97,6 +99,7 @@ TEST(InnRules, BadLinesStopTheSync) {
   EXPECT_EQ(r.read + "/" + r.post + "/" + r.dist, "5/-20/local");
   r = inn::rule_for(rules, "alt.test");
   EXPECT_EQ(r.read + "/" + r.post + "/" + r.dist, "/10/");
+  ASSERT_EQ(inn::parse_group_rules("* - - " + std::string(40, 'd') + "\n", rules, err), 0) << err;
 }
 
 // An INN site in a scratch directory: active, moderators, rules, a spool
@@ -276,6 +279,61 @@ TEST(InnSync, NamesThatAreNoNewsgroupNamesAreLeftOut) {
                                ": not a valid newsgroup name (" + bad[i].shown + "), left out");
   }
   EXPECT_EQ(warnings.back(), "group " + fits + "e: name longer than 80 characters, left out");
+}
+
+// INN's own groups carry no callers' articles: left out unless a rules line
+// names their hierarchy in so many words.
+TEST(InnSync, InnsOwnGroupsStayOutUnlessARuleNamesThem) {
+  const std::string active =
+      "control 0000000000 0000000001 n\ncontrol.cancel 0000000000 0000000001 n\n"
+      "control.newgroup 0000000000 0000000001 n\njunk 0000000000 0000000001 n\n"
+      "to.bbs 0000000000 0000000001 y\ntp.test 0000000001 0000000001 y\n"
+      "controlled.group 0000000000 0000000001 y\n";
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"", {"controlled.group", "tp.test"}},
+      {"* - -\nc* - -\n*.cancel - -\n", {"controlled.group", "tp.test"}},
+      {"control.cancel - 999\njunk - 999\n",
+       {"control.cancel", "controlled.group", "junk", "tp.test"}},
+      {"control* - -\nto.* - -\n", {"controlled.group", "to.bbs", "tp.test"}},
+      {"control - -\ncontrol.* 50 -\n",
+       {"control", "control.cancel", "control.newgroup", "controlled.group", "tp.test"}},
+  };
+  for (const auto& [rulesText, names] : cases) {
+    SCOPED_TRACE(rulesText);
+    inn::SyncInput in;
+    std::vector<std::string> warnings;
+    in.active = inn::parse_active(active, warnings);
+    std::string err;
+    ASSERT_EQ(inn::parse_group_rules(rulesText, in.rules, err), 0) << err;
+    std::vector<std::string> got;
+    for (const auto& g : inn::build_group_specs(in, warnings)) got.push_back(g.name);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, names);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+  }
+}
+
+// A submission address longer than MOD would be stored cut: the group stays,
+// but nobody posts to it from the door, and the moderators line is named.
+TEST(InnSync, ASubmissionAddressTooLongForTheTableClosesTheGroup) {
+  const std::string longName = "tp." + std::string(77, 'm');
+  inn::SyncInput in;
+  in.dosSpool = "N:";
+  in.active = {{longName, 3, 'm', ""}, {"tp.short", 1, 'm', ""}};
+  in.moderators = inn::parse_moderators(
+      "# submissions\n*:%s@submissions.moderators.example-university.example\n");
+  std::vector<std::string> warnings;
+  std::vector<tables::GroupSpec> rows = inn::build_group_specs(in, warnings);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].name, longName);
+  EXPECT_EQ(rows[0].mod, "");
+  EXPECT_EQ(rows[0].post, inn::kNoPostLevel);
+  EXPECT_EQ(rows[1].mod, "tp-short@submissions.moderators.example-university.example");
+  EXPECT_EQ(rows[1].post, "");
+  EXPECT_EQ(warnings, std::vector<std::string>{
+                          "group " + longName +
+                          ": moderators line 2 gives a submission address longer than 120 "
+                          "characters, nobody posts to it from the door"});
 }
 
 TEST(InnSync, ANewHighMarkReplacesTheTableAndBadInputKeepsIt) {

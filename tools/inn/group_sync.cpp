@@ -16,6 +16,7 @@ namespace {
 
 constexpr size_t kNameWidth = 80;  // GRP_NAME and ALIAS
 constexpr size_t kDirWidth = 128;  // DIR
+constexpr size_t kModWidth = 120;  // MOD
 
 class LockFile {
  public:
@@ -31,6 +32,24 @@ class LockFile {
  private:
   int fd_;
 };
+
+// A submission address the table cannot hold whole would send posts to an
+// address that does not exist: nobody posts there from the door.
+void set_moderator(const SyncInput& in, const std::string& group, tables::GroupSpec& row,
+                   std::vector<std::string>& warnings) {
+  int line = 0;
+  std::string address = moderator_for(in.moderators, group, line);
+  if (address.empty()) {
+    warnings.push_back("group " + group + ": moderated but no moderators line matches");
+  } else if (address.size() > kModWidth) {
+    warnings.push_back("group " + group + ": moderators line " + std::to_string(line) +
+                       " gives a submission address longer than " + std::to_string(kModWidth) +
+                       " characters, nobody posts to it from the door");
+    row.post = kNoPostLevel;
+  } else {
+    row.mod = address;
+  }
+}
 
 bool make_row(const SyncInput& in, const ActiveGroup& g, tables::GroupSpec& row,
               std::vector<std::string>& warnings) {
@@ -53,11 +72,8 @@ bool make_row(const SyncInput& in, const ActiveGroup& g, tables::GroupSpec& row,
   row.read = rule.read;
   row.post = g.flag == 'n' || g.flag == 'x' ? kNoPostLevel : rule.post;
   row.dist = rule.dist;
-  if (g.flag == 'm') {
-    row.mod = moderator_for(in.moderators, g.name);
-    if (row.mod.empty())
-      warnings.push_back("group " + g.name + ": moderated but no moderators line matches");
-  }
+  if (g.flag == 'm')
+    set_moderator(in, g.name, row, warnings);
   return true;
 }
 
@@ -99,6 +115,8 @@ std::vector<tables::GroupSpec> build_group_specs(const SyncInput& input,
   std::vector<tables::GroupSpec> rows;
   for (const auto& g : input.active) {
     if (g.flag == 'j' || g.flag == '=')
+      continue;
+    if (is_inn_own_group(g.name) && !rules_name(input.rules, g.name))
       continue;
     tables::GroupSpec row;
     if (make_row(input, g, row, warnings))

@@ -26,8 +26,9 @@ inline constexpr const char* kNoPostLevel = "999999999";
 
 // One record per group the reader can use, in the order of the active file.
 // Junk groups ("j") and aliases ("=") get no record of their own: an alias
-// becomes the ALIAS of the group it names. Groups the table cannot hold are
-// left out with a line in warnings.
+// becomes the ALIAS of the group it names. INN's own groups (control, junk,
+// to) are left out unless a rules line names them. Groups the table cannot
+// hold are left out with a line in warnings.
 std::vector<tables::GroupSpec> build_group_specs(const SyncInput& input,
                                                  std::vector<std::string>& warnings);
 
