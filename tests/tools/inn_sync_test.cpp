@@ -366,7 +366,7 @@ TEST(InnSync, ANewHighMarkReplacesTheTableAndBadInputKeepsIt) {
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".dirscan.lock", "ALIAS.NDX", "DIRSCAN.DBF",
-                                             "GRP_NAME.NDX"}));
+                                             "DIRSCAN.LCK", "GRP_NAME.NDX"}));
 }
 
 }  // namespace

@@ -2,14 +2,13 @@
 // BBS's group table.
 #include "inn/group_sync.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <map>
 
 #include "inn/spool_place.h"
 #include "inn/text_lines.h"
+#include "inn/writer_lock.h"
 
 namespace inn {
 namespace {
@@ -17,21 +16,6 @@ namespace {
 constexpr size_t kNameWidth = 80;  // GRP_NAME and ALIAS
 constexpr size_t kDirWidth = 128;  // DIR
 constexpr size_t kModWidth = 120;  // MOD
-
-class LockFile {
- public:
-  explicit LockFile(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT, 0644)) {}
-  ~LockFile() {
-    if (fd_ >= 0)
-      close(fd_);
-  }
-  LockFile(const LockFile&) = delete;
-  LockFile& operator=(const LockFile&) = delete;
-  bool lock() { return fd_ >= 0 && flock(fd_, LOCK_EX) == 0; }
-
- private:
-  int fd_;
-};
 
 // A submission address the table cannot hold whole would send posts to an
 // address that does not exist: nobody posts there from the door.
@@ -128,6 +112,13 @@ std::vector<tables::GroupSpec> build_group_specs(const SyncInput& input,
 
 int sync_group_tables(const BridgeConfig& config, std::vector<std::string>& warnings,
                       std::string& err) {
+  // INN's files are read under the lock too: a sync that read an older
+  // active file must not write its marks over a newer one's.
+  WriterLock lock(config.tables);
+  if (!lock.locked()) {
+    err = "cannot lock the tables in " + config.tables;
+    return -1;
+  }
   SyncInput in;
   in.spool = config.spool;
   in.dosSpool = config.dosSpool;
@@ -153,11 +144,6 @@ int sync_group_tables(const BridgeConfig& config, std::vector<std::string>& warn
     }
   }
   std::vector<tables::GroupSpec> rows = build_group_specs(in, warnings);
-  LockFile lock(config.tables + "/.dirscan.lock");
-  if (!lock.lock()) {
-    err = "cannot lock the tables in " + config.tables;
-    return -1;
-  }
   return tables::write_group_tables(config.tables, rows, {}, err);
 }
 

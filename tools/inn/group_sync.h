@@ -33,8 +33,8 @@ std::vector<tables::GroupSpec> build_group_specs(const SyncInput& input,
                                                  std::vector<std::string>& warnings);
 
 // Reads INN's files named in config and writes DIRSCAN.DBF, GRP_NAME.NDX and
-// ALIAS.NDX into config.tables under a lock, so that two syncs never write
-// at once. Returns 0, or -1 with err (nothing replaced).
+// ALIAS.NDX into config.tables, all under the writers' lock, so that two
+// syncs never write at once. Returns 0, or -1 with err (nothing replaced).
 int sync_group_tables(const BridgeConfig& config, std::vector<std::string>& warnings,
                       std::string& err);
 
