@@ -2,12 +2,17 @@
 // missing and differently cased directories, moderators and the sysop's
 // rules, written as the BBS's group table and read back by our table layer
 // and by Perl's XBase.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "inn/active_file.h"
@@ -334,6 +339,32 @@ TEST(InnSync, ASubmissionAddressTooLongForTheTableClosesTheGroup) {
                           "group " + longName +
                           ": moderators line 2 gives a submission address longer than 120 "
                           "characters, nobody posts to it from the door"});
+}
+
+// A sync that waits for another writer reads INN's files only when its turn
+// comes: what it writes is never older than what it waited for.
+TEST(InnSync, ASyncWaitingForAnotherWriterReadsTheActiveFileAfterIt) {
+  InnSite site("inn_sync_waits");
+  int other = open((site.config.tables + "/.dirscan.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  int rc = -1;
+  std::thread sync([&] {
+    std::vector<std::string> warnings;
+    std::string err;
+    rc = inn::sync_group_tables(site.config, warnings, err);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::string active = tptest::read_file(site.config.active);
+  active.replace(active.find("0000000007"), 10, "0000000009");
+  tptest::write_file(site.config.active, active);
+  close(other);
+  sync.join();
+  ASSERT_EQ(rc, 0);
+  dbase::Table t;
+  ASSERT_EQ(t.open(site.table()), 0);
+  ASSERT_EQ(t.open_index(site.config.tables + "/GRP_NAME"), 0);
+  ASSERT_EQ(t.seek("tp.test "), 0);
+  EXPECT_EQ(rtrim(t.text(t.field("HIGH_NUM"))), "         9");
 }
 
 TEST(InnSync, ANewHighMarkReplacesTheTableAndBadInputKeepsIt) {
