@@ -187,8 +187,8 @@ struct InnBbs : tptest::FixtureSite {
     tptest::write_file(host("inn-bridge.conf"),
                        "active " + server.active() + "\nspool " + server.spool() +
                            "\ndos_spool N:\ntables " + host("waffle/bin") + "\nrules " +
-                           host("rules") + "\nrnews " + kInnBin + "/rnews\ngrephistory " + kInnBin +
-                           "/grephistory\nsendmail " + host("bin/sendmail") + "\n");
+                           host("rules") + "\nnntp_port " + std::to_string(server.port()) +
+                           "\nsendmail " + host("bin/sendmail") + "\n");
     // The editor writes the caller's text; EDIT_TEXT overrides it.
     tptest::write_file(host("bin/edit"),
                        "#!/bin/sh\nprintf '%s\\r\\n' \"${EDIT_TEXT:-Written in the door.}\" "
