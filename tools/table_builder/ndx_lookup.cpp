@@ -58,7 +58,6 @@ int ndx_lookup(const std::string& path, const std::string& key, uint32_t& recno,
   }
   std::string want = key.substr(0, keyLength);
   want.resize(keyLength, ' ');
-  size_t slots = (kBlock - 4) / entry;
   for (int level = 0; level < kMostLevels; ++level) {
     if (block == 0 || !read_block(fd.get(), block, buf)) {
       err = path + " is damaged";
@@ -67,7 +66,8 @@ int ndx_lookup(const std::string& path, const std::string& key, uint32_t& recno,
     size_t count = u16(buf);
     const unsigned char* first = buf + 4;
     bool leaf = u32(first) == 0;
-    if (count > slots || (!leaf && count + 1 > slots)) {
+    // An interior block's right-most slot holds only its child.
+    if (4 + count * entry + (leaf ? 0 : 4) > kBlock) {
       err = path + " is damaged";
       return -1;
     }
