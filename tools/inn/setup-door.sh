@@ -92,10 +92,10 @@ for program in uuencode uudecode; do
   install -m 755 "$programs/$program" "$bbs/bin/$program"
 done
 if [ ! -e "$bbs/waffle/system/static" ]; then
-  # The Date header carries the host's local time followed by the zone
-  # given here, so it is the host's offset.
-  printf 'node: %s\r\norgan: %s\r\ntimezone: %s\r\nuser: c:\\waffle\\user\r\nmail_ok: 10\r\nnetmail_ok: 50\r\n' \
-    "$(hostname -s)" "TIDEPOOL BBS" "$(date +%z)" >"$bbs/waffle/system/static"
+  # The Date header is the door's local time followed by the zone given
+  # here: tidepool-door runs the door in UTC, so that is +0000 all year.
+  printf 'node: %s\r\norgan: %s\r\ntimezone: +0000\r\nuser: c:\\waffle\\user\r\nmail_ok: 10\r\nnetmail_ok: 50\r\n' \
+    "$(hostname -s)" "TIDEPOOL BBS" >"$bbs/waffle/system/static"
 fi
 ln -sfn "$programs/tidepool-inn-rnews" "$bbs/door-bin/RNEWS"
 ln -sfn "$programs/tidepool-inn-rmail" "$bbs/door-bin/RMAIL"
@@ -160,7 +160,8 @@ cd '$bbs' || exit 1
 TIDEPOOL_DRIVES='C=$bbs;N=$spool'
 PATH='$door_path'
 TIDEPOOL_INN_CONF='$conf'
-export TIDEPOOL_DRIVES PATH TIDEPOOL_INN_CONF
+TZ=UTC
+export TIDEPOOL_DRIVES PATH TIDEPOOL_INN_CONF TZ
 exec '$programs/tidepool' "\$@"
 DOOR
 chmod 755 "$bbs/tidepool-door"
