@@ -1,5 +1,5 @@
 // Builds the BBS's group table from INN's active file and writes it beside
-// the old one, renaming each file into place.
+// the old one, renaming the three files into place together.
 #pragma once
 
 #include <string>
