@@ -324,21 +324,31 @@ TEST(InnSync, ASubmissionAddressTooLongForTheTableClosesTheGroup) {
   const std::string longName = "tp." + std::string(77, 'm');
   inn::SyncInput in;
   in.dosSpool = "N:";
-  in.active = {{longName, 3, 'm', ""}, {"tp.short", 1, 'm', ""}};
-  in.moderators = inn::parse_moderators(
-      "# submissions\n*:%s@submissions.moderators.example-university.example\n");
+  in.active = {{longName, 3, 'm', ""},
+               {"tp.short", 1, 'm', ""},
+               {"tp.fits", 1, 'm', ""},
+               {"tp.over", 1, 'm', ""}};
+  // The reader keeps 119 characters of MOD.
+  in.moderators =
+      inn::parse_moderators("# submissions\ntp.fits:" + std::string(109, 'f') +
+                            "@b.example\ntp.over:" + std::string(110, 'o') +
+                            "@b.example\n*:%s@submissions.moderators.example-university.example\n");
   std::vector<std::string> warnings;
   std::vector<tables::GroupSpec> rows = inn::build_group_specs(in, warnings);
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[2].mod.size(), 119u);
+  EXPECT_EQ(rows[3].mod, "");
+  EXPECT_EQ(rows[3].post, inn::kNoPostLevel);
   EXPECT_EQ(rows[0].name, longName);
   EXPECT_EQ(rows[0].mod, "");
   EXPECT_EQ(rows[0].post, inn::kNoPostLevel);
   EXPECT_EQ(rows[1].mod, "tp-short@submissions.moderators.example-university.example");
   EXPECT_EQ(rows[1].post, "");
-  EXPECT_EQ(warnings, std::vector<std::string>{
-                          "group " + longName +
-                          ": moderators line 2 gives a submission address longer than 120 "
-                          "characters, nobody posts to it from the door"});
+  const std::string closed =
+      " gives a submission address longer than 119 characters, nobody posts to it from the door";
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{"group " + longName + ": moderators line 4" + closed,
+                                      "group tp.over: moderators line 3" + closed}));
 }
 
 // A sync that waits for another writer reads INN's files only when its turn

@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t kNameWidth = 80;  // GRP_NAME and ALIAS
 constexpr size_t kDirWidth = 128;  // DIR
-constexpr size_t kModWidth = 120;  // MOD
+constexpr size_t kModWidth = 119;  // what the reader keeps of MOD's 120
 
 // A submission address the table cannot hold whole would send posts to an
 // address that does not exist: nobody posts there from the door.
