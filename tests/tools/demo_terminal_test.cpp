@@ -179,6 +179,7 @@ TEST(DemoTerminal, PostAndFollowUpShowInTheGroup) {
   ASSERT_TRUE(s.wait_for_text("Groups")) << s.capture();
   std::string article = tptest::read_file(site + "/news/alt/test/3");
   EXPECT_NE(article.find("Subject: Hello from the demo\r\n"), std::string::npos) << article;
+  EXPECT_EQ(article.find("\r\nFrom demo\r\n"), std::string::npos) << article;
 
   // The group opened again lists it; F answers it with the quote.
   s.send_keys({"Home", "Enter"});
@@ -200,7 +201,8 @@ TEST(DemoTerminal, PostAndFollowUpShowInTheGroup) {
   s.send_text("E");
   ASSERT_TRUE(s.wait_for_text("SORT BY FOLLOW/SUBJECT")) << s.capture();
   s.send_text("2");
-  EXPECT_TRUE(follows_directly(s, "5 Hello from the demo", "6 Re: Hello from the demo"))
+  // Sizes without the envelope line, which the intake drops.
+  EXPECT_TRUE(follows_directly(s, "4 Hello from the demo", "6 Re: Hello from the demo"))
       << s.capture();
   std::string answer = tptest::read_file(site + "/news/alt/test/4");
   EXPECT_NE(answer.find("Subject: Re: Hello from the demo\r\n"), std::string::npos) << answer;
