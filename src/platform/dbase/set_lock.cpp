@@ -38,12 +38,25 @@ bool SetLock::open_file() {
     return true;
   if (dosPath_.empty())
     return false;
-  // Resolved once; the file itself may come later, with the first writer.
-  if (hostPath_.empty())
-    hostPath_ = dos::resolve(dosPath_);
-  if (hostPath_.empty())
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+  if (!hostPath_.empty()) {
+    fd_ = ::open(hostPath_.c_str(), kFlags);
+    return fd_ >= 0;
+  }
+  // The path as spelled first, as the table's own files are opened; the
+  // name found is kept, since the file may come later, with the first
+  // writer.
+  if (!dos::exact_host_path(dosPath_, hostPath_))
     return false;
-  fd_ = ::open(hostPath_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  fd_ = ::open(hostPath_.c_str(), kFlags);
+  if (fd_ < 0) {
+    std::string resolved = dos::resolve(dosPath_);
+    if (!resolved.empty() && resolved != hostPath_) {
+      fd_ = ::open(resolved.c_str(), kFlags);
+      if (fd_ >= 0)
+        hostPath_ = resolved;
+    }
+  }
   return fd_ >= 0;
 }
 
