@@ -161,13 +161,15 @@ void log_adapter(const std::string& err) {
 const char kDoorUser[] = "tpdoor";
 
 bool inn_present() {
+  // Tests running at once may both make the user: the second useradd fails,
+  // and the user is there all the same.
+  std::string user = kDoorUser;
+  std::string make = "id " + user +
+                     " >/dev/null 2>&1 || useradd --system --no-create-home "
+                     "--shell /usr/sbin/nologin " +
+                     user + " 2>/dev/null; id " + user + " >/dev/null 2>&1";
   return access((std::string(kInnBin) + "/innd").c_str(), X_OK) == 0 && geteuid() == 0 &&
-         std::system("id news >/dev/null 2>&1") == 0 &&
-         std::system((std::string("id ") + kDoorUser +
-                      " >/dev/null 2>&1 || useradd --system "
-                      "--no-create-home --shell /usr/sbin/nologin " +
-                      kDoorUser)
-                         .c_str()) == 0;
+         std::system("id news >/dev/null 2>&1") == 0 && std::system(make.c_str()) == 0;
 }
 
 // A shell command run as the door's user.
