@@ -49,9 +49,11 @@ void GroupTable::set_paths(const std::string& binDir) {
   tablePath_ = binDir + "\\DIRSCAN";
   namePath_ = binDir + "\\GRP_NAME";
   aliasPath_ = binDir + "\\ALIAS";
+  setLock_.set_path(binDir + "\\DIRSCAN.LCK");
 }
 
 void GroupTable::open() {
+  dbase::SetLock::Scope held(setLock_);
   // The table layer opens everything read-only: the BBS owns these files.
   if (table_.open(tablePath_) != 0)
     fail("!!!!! DIRSCAN-DBF OPEN ERROR !!!!!");
@@ -133,6 +135,7 @@ int GroupTable::seek_name(const std::string& name) {
   // The index keys are blank-padded, so the blank makes "rec.music" miss
   // "rec.music.misc".
   std::string key = name + ' ';
+  dbase::SetLock::Scope held(setLock_);
   int rc = table_.seek(key);
   if (rc < 0)
     return rc;
@@ -217,6 +220,7 @@ void GroupTable::look_up(const std::vector<std::string_view>& names, std::vector
 void GroupTable::look_up(const std::vector<std::string_view>& names, bool ascending, FoundSink sink,
                          void* context) {
   const UserIdentity& user = reader().user;
+  dbase::SetLock::Scope held(setLock_);
   std::vector<uint8_t> seen(names.size(), 0);
   auto take = [&](std::size_t i) {
     Found found;
@@ -349,12 +353,15 @@ void GroupTable::select_alias_index() {
   table_.select_index(aliasIndex_);
 }
 int GroupTable::first() {
+  dbase::SetLock::Scope held(setLock_);
   return table_.first();
 }
 int GroupTable::last() {
+  dbase::SetLock::Scope held(setLock_);
   return table_.last();
 }
 int GroupTable::skip() {
+  dbase::SetLock::Scope held(setLock_);
   return table_.skip();
 }
 bool GroupTable::eof() {
@@ -364,5 +371,6 @@ long GroupTable::recno() {
   return table_.recno();
 }
 int GroupTable::go(long recno) {
+  dbase::SetLock::Scope held(setLock_);
   return table_.go(recno);
 }

@@ -8,13 +8,16 @@
 
 #include "frame/user_identity.h"
 #include "platform/dbase/dbase_table.h"
+#include "platform/dbase/set_lock.h"
 
 class GroupTable {
  public:
   // Read mark given to a group that is missing or may not be read.
   static constexpr int32_t kNotFoundMark = 999999999;
 
-  // Paths from binDir: "%s\DIRSCAN", "%s\GRP_NAME", "%s\ALIAS".
+  // Paths from binDir: "%s\DIRSCAN", "%s\GRP_NAME", "%s\ALIAS", and the
+  // lock its writers take, "%s\DIRSCAN.LCK": every operation that opens the
+  // set or reads records holds it shared.
   void set_paths(const std::string& binDir);
   // Opens the table, binds the fields, opens both indexes, all read-only;
   // each failure shows its box and ends the reader with status -1.
@@ -117,6 +120,7 @@ class GroupTable {
   void bind_list_places();
 
   dbase::Table table_;
+  dbase::SetLock setLock_;
   int nameIndex_ = -1;
   int aliasIndex_ = -1;
   std::string tablePath_, namePath_, aliasPath_;

@@ -1,6 +1,7 @@
 // Handing a message to the BBS's intake program, RNEWS or RMAIL.
 #include "posting/intake_run.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "frame/child_runner.h"
@@ -28,9 +29,15 @@ std::vector<std::string> message_lines(const std::string& path) {
   long n = file.read(text.data(), kMessageBytes);
   text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   std::string line;
+  // A long line goes on in the next, broken at a blank where there is one.
   auto flush = [&] {
-    if (line.find_first_not_of(' ') != std::string::npos && lines.size() < kMessageLines)
-      lines.push_back(line.substr(0, kLineWidth));
+    while (line.find_first_not_of(' ') != std::string::npos && lines.size() < kMessageLines) {
+      std::size_t cut = line.size() <= kLineWidth ? line.size() : line.rfind(' ', kLineWidth);
+      if (cut == std::string::npos || cut == 0)
+        cut = std::min(line.size(), kLineWidth);
+      lines.push_back(line.substr(0, cut));
+      line.erase(0, cut < line.size() && line[cut] == ' ' ? cut + 1 : cut);
+    }
     line.clear();
   };
   for (char c : text) {

@@ -61,10 +61,11 @@ void show_kept_texts() {
   std::vector<std::string> kept = kept_texts();
   if (kept.empty())
     return;
-  std::vector<std::string> lines{"!!! " + std::to_string(kept.size()) +
-                                     (kept.size() == 1 ? " TEXT OF YOURS WAS NOT SENT !!!"
-                                                       : " TEXTS OF YOURS WERE NOT SENT !!!"),
-                                 "THEY ARE KEPT IN YOUR DIRECTORY:"};
+  bool one = kept.size() == 1;
+  std::vector<std::string> lines{
+      "!!! " + std::to_string(kept.size()) +
+          (one ? " TEXT OF YOURS WAS NOT SENT !!!" : " TEXTS OF YOURS WERE NOT SENT !!!"),
+      one ? "IT IS KEPT IN YOUR DIRECTORY:" : "THEY ARE KEPT IN YOUR DIRECTORY:"};
   std::string row;
   for (const auto& name : kept) {
     if (row.size() + name.size() + 1 > 70) {
@@ -74,6 +75,6 @@ void show_kept_texts() {
     row += (row.empty() ? "" : " ") + name;
   }
   lines.push_back(row);
-  lines.push_back("THE SYSOP CAN SEND THEM AGAIN");
+  lines.push_back(one ? "THE SYSOP CAN SEND IT AGAIN" : "THE SYSOP CAN SEND THEM AGAIN");
   show_lines_box(lines);
 }

@@ -2,7 +2,9 @@
 #include "support/run_reader.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -213,7 +215,12 @@ ReaderProcess start_reader(const RunOptions& options) {
     env.push_back("TIDEPOOL_SCREEN_ATTRS=1");
   for (const auto& [k, v] : options.env) env.push_back(k + "=" + v);
 
-  std::vector<std::string> argv{TIDEPOOL_BINARY};
+  // Another user writes the screen log here.
+  const passwd* as = options.user.empty() ? nullptr : getpwnam(options.user.c_str());
+  if (as != nullptr)
+    (void)!chown(scratch.c_str(), as->pw_uid, as->pw_gid);
+
+  std::vector<std::string> argv{options.program.empty() ? TIDEPOOL_BINARY : options.program};
   argv.insert(argv.end(), options.args.begin(), options.args.end());
   std::vector<char*> cargv, cenv;
   for (auto& a : argv) cargv.push_back(a.data());
@@ -232,6 +239,9 @@ ReaderProcess start_reader(const RunOptions& options) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (!options.user.empty() && (as == nullptr || initgroups(as->pw_name, as->pw_gid) != 0 ||
+                                  setgid(as->pw_gid) != 0 || setuid(as->pw_uid) != 0))
+      _exit(125);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
       _exit(126);
     execve(cargv[0], cargv.data(), cenv.data());

@@ -51,6 +51,8 @@ struct RunOptions {
   std::string cwd;                         // host directory to start in
   bool attrs = false;                      // log attributes too
   int timeoutSeconds = 60;
+  std::string program;  // empty: the built tidepool
+  std::string user;     // run as this user (the test being root)
 };
 
 // A reader started in the background, for tests that run two at once or

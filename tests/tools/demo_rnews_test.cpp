@@ -80,10 +80,15 @@ TEST(DemoRnews, FilesEachKnownGroupAndRaisesItsHighNumber) {
   EXPECT_EQ(differing, 2);
   EXPECT_FALSE(fs::exists(site.root + "/rejected"));
 
-  // The next article takes the next numbers.
+  // The next article takes the next numbers. The reader's envelope line is
+  // not stored; a body line like it is.
+  const std::string body = "\r\nFrom the body\r\n";
+  ASSERT_EQ(site.intake("Path: n!demo\r\nFrom demo\r\nNewsgroups: alt.test\r\n" + body), 0);
+  EXPECT_EQ(tptest::read_file(site.root + "/news/alt/test/5"),
+            "Path: n!demo\r\nNewsgroups: alt.test\r\n" + body);
   ASSERT_EQ(site.intake(article), 0);
-  EXPECT_EQ(site.high_num("alt.test"), "5");
-  EXPECT_TRUE(fs::exists(site.root + "/news/alt/test/5"));
+  EXPECT_EQ(site.high_num("alt.test"), "6");
+  EXPECT_TRUE(fs::exists(site.root + "/news/alt/test/6"));
 }
 
 TEST(DemoRnews, KeepsArticlesForNoKnownGroupWithTheReason) {

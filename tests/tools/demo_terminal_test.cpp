@@ -179,6 +179,7 @@ TEST(DemoTerminal, PostAndFollowUpShowInTheGroup) {
   ASSERT_TRUE(s.wait_for_text("Groups")) << s.capture();
   std::string article = tptest::read_file(site + "/news/alt/test/3");
   EXPECT_NE(article.find("Subject: Hello from the demo\r\n"), std::string::npos) << article;
+  EXPECT_EQ(article.find("\r\nFrom demo\r\n"), std::string::npos) << article;
 
   // The group opened again lists it; F answers it with the quote.
   s.send_keys({"Home", "Enter"});

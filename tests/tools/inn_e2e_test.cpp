@@ -1,8 +1,10 @@
 // The door on a real INN: a private innd on 127.0.0.1 (tests/tools/inn/
-// inn_server.sh) takes a few groups and articles, the sync writes the group
-// table, and the reader runs headless on INN's spool with the adapters as
-// its RNEWS and RMAIL. Needs the Debian package inn2 and root (innd runs as
-// news); skipped without them, failed instead under TIDEPOOL_REQUIRE_TOOLS=1.
+// inn_server.sh) takes a few groups and articles, the guide's script
+// (tools/inn/setup-door.sh) sets up the door as a user that is not root,
+// and the reader runs headless as that user on INN's spool with the
+// adapters as its RNEWS and RMAIL. Needs the Debian package inn2 and root
+// (innd runs as news; the door's user is made when missing); skipped
+// without them, failed instead under TIDEPOOL_REQUIRE_TOOLS=1.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -154,9 +156,30 @@ void log_adapter(const std::string& err) {
     std::printf("%s", err.substr(at).c_str());
 }
 
+// The user the door runs as: in no group of INN's, since the adapters talk
+// to innd over NNTP.
+const char kDoorUser[] = "tpdoor";
+
 bool inn_present() {
+  // Tests running at once may both make the user: the second useradd fails,
+  // and the user is there all the same.
+  std::string user = kDoorUser;
+  std::string make = "id " + user +
+                     " >/dev/null 2>&1 || useradd --system --no-create-home "
+                     "--shell /usr/sbin/nologin " +
+                     user + " 2>/dev/null; id " + user + " >/dev/null 2>&1";
   return access((std::string(kInnBin) + "/innd").c_str(), X_OK) == 0 && geteuid() == 0 &&
-         std::system("id news >/dev/null 2>&1") == 0;
+         std::system("id news >/dev/null 2>&1") == 0 && std::system(make.c_str()) == 0;
+}
+
+// A shell command run as the door's user.
+int as_door(const std::string& command) {
+  return std::system(
+      ("runuser -u " + std::string(kDoorUser) + " -- sh -c " + shell_quote(command)).c_str());
+}
+
+void give_to_door(const std::string& path) {
+  std::system(("chown -R " + std::string(kDoorUser) + ": " + shell_quote(path)).c_str());
 }
 
 #define REQUIRE_INN()                                                            \
@@ -175,48 +198,78 @@ std::string article(const std::string& id, const std::string& group, const std::
          "\nSubject: " + subject + "\nMessage-ID: " + id + "\nDate: " + rfc_date() + "\n\n" + body;
 }
 
-// The BBS beside the server: the door's files, the adapters as RNEWS and
-// RMAIL, the bridge settings, a viewer that logs what it shows.
+// The BBS beside the server, set up by the guide's script as the door's
+// user; then the test's own editor and viewer, a rules file, a fake mailer,
+// a site file and the caller's join file.
 struct InnBbs : tptest::FixtureSite {
   const InnServer& server;
+  std::string programs;  // where the sysop installed the programs
+  std::string conf;      // the bridge's settings
+  int setupStatus = -1;
+  std::string setupOutput;
+
   InnBbs(const std::string& tag, const InnServer& s) : FixtureSite(tag), server(s) {
-    fs::create_directories(host("door-bin"));
-    fs::create_directories(host("bin"));
-    fs::create_symlink(INN_RNEWS_BINARY, host("door-bin/RNEWS"));
-    fs::create_symlink(INN_RMAIL_BINARY, host("door-bin/RMAIL"));
-    tptest::write_file(host("inn-bridge.conf"),
-                       "active " + server.active() + "\nspool " + server.spool() +
-                           "\ndos_spool N:\ntables " + host("waffle/bin") + "\nrules " +
-                           host("rules") + "\nrnews " + kInnBin + "/rnews\ngrephistory " + kInnBin +
-                           "/grephistory\nsendmail " + host("bin/sendmail") + "\n");
-    // The editor writes the caller's text; EDIT_TEXT overrides it.
+    programs = root + "-programs";
+    conf = root + "-etc/inn.conf";
+    fs::create_directories(programs);
+    fs::create_directories(root + "-etc");
+    for (const char* built : {TIDEPOOL_BINARY, INN_SYNC_BINARY, INN_RNEWS_BINARY, INN_RMAIL_BINARY,
+                              UUENCODE_BINARY, UUDECODE_BINARY})
+      fs::create_symlink(built, programs + "/" + fs::path(built).filename().string());
+    give_to_door(root);
+    give_to_door(root + "-etc");
+    setupStatus = setup(host("door-bin") + ":/usr/bin:/bin");
+    setupOutput = tptest::read_file(root + "-etc/setup.log");
+    if (setupStatus != 0)
+      return;
+    // The test's own: rules, a mailer that records, an editor that writes
+    // the caller's text (EDIT_TEXT overrides it), a viewer that logs.
+    tptest::write_file(conf, tptest::read_file(conf) + "rules " + host("rules") + "\nsendmail " +
+                                 host("bin/sendmail") + "\n");
+    tptest::write_file(host("rules"), "* - -\ntp.refused - - local\n");
     tptest::write_file(host("bin/edit"),
                        "#!/bin/sh\nprintf '%s\\r\\n' \"${EDIT_TEXT:-Written in the door.}\" "
                        ">> \"$1\"\n");
     chmod(host("bin/edit").c_str(), 0755);
-    tptest::write_file(host("rules"), "* - -\ntp.refused - - local\n");
     std::string view = "#!/bin/sh\nprintf '=== %s\\n' \"$1\" >> '" + root +
                        "/viewed.log'\ncat \"$1\" >> '" + root + "/viewed.log'\n";
     tptest::write_file(host("bin/view"), view);
     chmod(host("bin/view").c_str(), 0755);
+    // The configuration file the script laid out, as it is.
+    config.clear();
+    std::string cfg = tptest::read_file(host("tidepool.cfg"));
+    for (std::size_t at = 0; at < cfg.size();) {
+      std::size_t end = cfg.find("\r\n", at);
+      config.push_back(cfg.substr(at, end - at));
+      at = end == std::string::npos ? cfg.size() : end + 2;
+    }
     write();
   }
-  // The table from INN's active file, as cron or the adapter would write it.
-  int sync() {
-    std::string cmd = std::string(INN_SYNC_BINARY) + " " + shell_quote(host("inn-bridge.conf"));
-    return std::system(cmd.c_str());
+  // The guide's script as the door's user, with that PATH for the door.
+  int setup(const std::string& doorPath) {
+    std::string script = std::string(TIDEPOOL_SOURCE_DIR) + "/tools/inn/setup-door.sh";
+    return as_door("INNCONF=" + shell_quote(server.conf()) + " " + shell_quote(script) + " " +
+                   shell_quote(root) + " " + shell_quote(programs) + " " + shell_quote(conf) + " " +
+                   shell_quote(doorPath) + " >" + shell_quote(root + "-etc/setup.log") + " 2>&1");
   }
+  void write() {
+    FixtureSite::write();
+    give_to_door(root);
+    give_to_door(root + "-etc");
+  }
+  // The table from INN's active file, as cron would write it.
+  int sync() {
+    return as_door(shell_quote(programs + "/tidepool-inn-sync") + " " + shell_quote(conf));
+  }
+  // The door as the BBS starts it: the script's start file, as its user.
   tptest::RunResult run_door(const std::string& keys,
                              const std::map<std::string, std::string>& more = {}) {
     tptest::RunOptions o;
+    o.program = host("tidepool-door");
+    o.user = kDoorUser;
     o.args = args;
     o.keys = keys;
-    o.cwd = root;
-    o.env = {{"TIDEPOOL_DRIVES", "C=" + root + ";N=" + server.spool()},
-             {"PATH", host("door-bin") + ":/usr/bin:/bin"},
-             {"TIDEPOOL_INN_CONF", host("inn-bridge.conf")},
-             {"INNCONF", server.conf()}};
-    o.env.insert(more.begin(), more.end());
+    o.env = more;
     return tptest::run_reader(o);
   }
   std::string viewed() const {
@@ -264,6 +317,7 @@ TEST(InnEndToEnd, GroupsArticlesAndViewingOnInnsSpool) {
   ASSERT_TRUE(fs::exists(server.spool() + "/tp/test/2"));
 
   InnBbs bbs("inn_e2e_read", server);
+  ASSERT_EQ(bbs.setupStatus, 0) << bbs.setupOutput;
   bbs.joinText = "tp.quiet 1\ntp.test 0\n";
   bbs.write();
   ASSERT_EQ(bbs.sync(), 0);
@@ -304,6 +358,7 @@ TEST(InnEndToEnd, PostAndFollowUpThroughTheAdapter) {
   ASSERT_TRUE(server.feed(article("<first.1@peer.example>", "tp.test", "alice@peer.example",
                                   "First from INN", "The first body.\n")));
   InnBbs bbs("inn_e2e_post", server);
+  ASSERT_EQ(bbs.setupStatus, 0) << bbs.setupOutput;
   bbs.joinText = "tp.test 0\n";
   bbs.write();
   ASSERT_EQ(bbs.sync(), 0);
@@ -350,29 +405,36 @@ TEST(InnEndToEnd, RefusedAndUndeliveredPosts) {
   InnServer server(tptest::make_scratch_dir("inn_e2e_refused_srv") + "/inn", kGroups);
   ASSERT_TRUE(server.started());
   InnBbs bbs("inn_e2e_refused", server);
+  ASSERT_EQ(bbs.setupStatus, 0) << bbs.setupOutput;
   bbs.joinText = "tp.refused 0\n";
   bbs.write();
   ASSERT_EQ(bbs.sync(), 0);
 
-  // No group has new articles: the door says so and asks to quit (N).
-  auto r = bbs.run_door(" NP<Enter>Local only<Enter>YQ");
+  // No group has new articles: the door says so and asks to quit (N). INN
+  // refuses the article: the adapter keeps nothing, the reader keeps it and
+  // shows INN's reason.
+  auto r = bbs.run_door(" NP<Enter>Local only<Enter>Y Q");
   ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
-  EXPECT_NE(r.err.find("RNEWS: INN refused <guest"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(": 437 Unwanted distribution \"local\"\n"), std::string::npos) << r.err;
+  const tptest::ScreenShot* box = r.find("!!! RNEWS ENDED WITH STATUS 1: NOT SENT !!!");
+  ASSERT_NE(box, nullptr) << r.err << r.last().dump();
+  EXPECT_TRUE(box->contains("YOUR TEXT IS KEPT AS UNSENT.001")) << box->dump();
+  EXPECT_TRUE(box->contains("437 Unwanted")) << box->dump();
   EXPECT_FALSE(fs::exists(server.spool() + "/tp/refused/1"));
-  log_adapter(r.err);
-  EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{});
-
-  server.stop();
-  r = bbs.run_door(" NP<Enter>While INN is down<Enter>YQ");
-  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
-  EXPECT_NE(r.err.find("RNEWS: INN did not take <guest"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("the article is kept in " + bbs.user_dir() + "/UNSENT.001"),
-            std::string::npos)
-      << r.err;
   EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{"UNSENT.001"});
-  log_adapter(r.err);
-  std::string kept = tptest::read_file(bbs.user_dir() + "/UNSENT.001");
+  EXPECT_NE(tptest::read_file(bbs.user_dir() + "/UNSENT.001").find("\r\nSubject: Local only\r\n"),
+            std::string::npos);
+
+  // INN is down: the adapter keeps the article itself (status 75), the
+  // reader keeps no second copy. The start names the text kept before.
+  server.stop();
+  r = bbs.run_door(" N P<Enter>While INN is down<Enter>Y Q");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_NE(r.find("!!! 1 TEXT OF YOURS WAS NOT SENT !!!"), nullptr) << r.last().dump();
+  box = r.find("!!! RNEWS DID NOT SEND IT AND KEPT IT FOR THE SYSOP !!!");
+  ASSERT_NE(box, nullptr) << r.err << r.last().dump();
+  EXPECT_TRUE(box->contains("UNSENT.002")) << box->dump();
+  EXPECT_EQ(leftovers(bbs.user_dir()), (std::vector<std::string>{"UNSENT.001", "UNSENT.002"}));
+  std::string kept = tptest::read_file(bbs.user_dir() + "/UNSENT.002");
   EXPECT_NE(kept.find("\r\nFrom guest\r\n"), std::string::npos) << kept;
   EXPECT_NE(kept.find("\r\nSubject: While INN is down\r\n"), std::string::npos) << kept;
 }
@@ -457,8 +519,8 @@ TEST(InnEndToEnd, BinaryOfThreePartsInOneSecond) {
   ASSERT_TRUE(server.feed(article("<first.1@peer.example>", "tp.test", "alice@peer.example",
                                   "First from INN", "The first body.\n")));
   InnBbs bbs("inn_e2e_binary", server);
+  ASSERT_EQ(bbs.setupStatus, 0) << bbs.setupOutput;
   bbs.joinText = "tp.test 0\n";
-  fs::create_symlink(INN_UUENCODE_BINARY, bbs.host("bin/uuencode"));
   // About 2300 encoded lines: three parts of at most 1000.
   std::string binary;
   for (int i = 0; i < 100000; ++i) binary += static_cast<char>((i * 7919) % 256);
@@ -488,6 +550,51 @@ TEST(InnEndToEnd, BinaryOfThreePartsInOneSecond) {
   EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end()) << "each part its own Message-ID";
   EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{"PROG.ZIP"});
 #endif
+}
+
+// The script's checks: the door's PATH must find the adapters before any
+// other RNEWS or RMAIL the reader could run (names match in any letter case
+// and with .EXE, .COM or .BAT), and it runs as the door's user only.
+TEST(InnEndToEnd, TheGuidesScriptRefusesADoorPathThatFindsAnotherIntakeFirst) {
+  REQUIRE_INN();
+  InnServer server(tptest::make_scratch_dir("inn_e2e_path_srv") + "/inn", kGroups);
+  ASSERT_TRUE(server.started());
+  InnBbs bbs("inn_e2e_path", server);
+  ASSERT_EQ(bbs.setupStatus, 0) << bbs.setupOutput;
+  std::string other = bbs.root + "-other";
+  fs::create_directories(other);
+  auto put = [&](const std::string& name, int mode) {
+    tptest::write_file(other + "/" + name, "#!/bin/sh\nexit 0\n");
+    chmod((other + "/" + name).c_str(), static_cast<mode_t>(mode));
+  };
+  put("rnews", 0755);
+  put("Rmail.EXE", 0755);
+  put("RNEWS.BAT", 0644);  // not runnable: the reader passes over it
+  const std::string doorBin = bbs.host("door-bin");
+  const std::pair<std::string, std::string> cases[] = {
+      {doorBin + ":" + other, ""},
+      {other + ":" + doorBin, other + "/rnews as RNEWS before " + doorBin + "/RNEWS"},
+      {"/usr/bin:/bin", "finds no RNEWS: put " + doorBin + " first"},
+  };
+  for (const auto& [path, fault] : cases) {
+    SCOPED_TRACE(path);
+    int status = bbs.setup(path);
+    std::string out = tptest::read_file(bbs.root + "-etc/setup.log");
+    EXPECT_EQ(status == 0, fault.empty()) << out;
+    if (!fault.empty()) {
+      EXPECT_NE(out.find(fault), std::string::npos) << out;
+    }
+  }
+  fs::remove(other + "/rnews");
+  EXPECT_NE(bbs.setup(other + ":" + doorBin), 0);
+  EXPECT_NE(tptest::read_file(bbs.root + "-etc/setup.log")
+                .find(other + "/Rmail.EXE as RMAIL before " + doorBin + "/RMAIL"),
+            std::string::npos);
+
+  std::string asRoot = std::string(TIDEPOOL_SOURCE_DIR) + "/tools/inn/setup-door.sh " +
+                       shell_quote(bbs.root) + " " + shell_quote(bbs.programs) + " " +
+                       shell_quote(bbs.conf) + " 2>/dev/null";
+  EXPECT_NE(std::system(asRoot.c_str()), 0);
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // missing and differently cased directories, moderators and the sysop's
 // rules, written as the BBS's group table and read back by our table layer
 // and by Perl's XBase.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "inn/active_file.h"
@@ -80,8 +85,10 @@ TEST(InnActive, BadLinesAreLeftOutWithTheirLineNumber) {
 }
 
 TEST(InnRules, BadLinesStopTheSync) {
-  const std::vector<std::string> bad = {"tp.* 10\n", "tp.* ten 10\n", "tp.* 1234567890 1\n",
-                                        "tp.* 1 2 local extra\n", "tp.* - --\n"};
+  const std::vector<std::string> bad = {
+      "tp.* 10\n",           "tp.* ten 10\n",
+      "tp.* 1234567890 1\n", "tp.* 1 2 local extra\n",
+      "tp.* - --\n",         "tp.* - - " + std::string(41, 'd') + "\n"};
   for (const auto& line : bad) {
     std::vector<inn::GroupRule> rules;
     std::string err;
@@ -97,6 +104,7 @@ TEST(InnRules, BadLinesStopTheSync) {
   EXPECT_EQ(r.read + "/" + r.post + "/" + r.dist, "5/-20/local");
   r = inn::rule_for(rules, "alt.test");
   EXPECT_EQ(r.read + "/" + r.post + "/" + r.dist, "/10/");
+  ASSERT_EQ(inn::parse_group_rules("* - - " + std::string(40, 'd') + "\n", rules, err), 0) << err;
 }
 
 // An INN site in a scratch directory: active, moderators, rules, a spool
@@ -278,6 +286,97 @@ TEST(InnSync, NamesThatAreNoNewsgroupNamesAreLeftOut) {
   EXPECT_EQ(warnings.back(), "group " + fits + "e: name longer than 80 characters, left out");
 }
 
+// INN's own groups carry no callers' articles: left out unless a rules line
+// names their hierarchy in so many words.
+TEST(InnSync, InnsOwnGroupsStayOutUnlessARuleNamesThem) {
+  const std::string active =
+      "control 0000000000 0000000001 n\ncontrol.cancel 0000000000 0000000001 n\n"
+      "control.newgroup 0000000000 0000000001 n\njunk 0000000000 0000000001 n\n"
+      "to.bbs 0000000000 0000000001 y\ntp.test 0000000001 0000000001 y\n"
+      "controlled.group 0000000000 0000000001 y\n";
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"", {"controlled.group", "tp.test"}},
+      {"* - -\nc* - -\n*.cancel - -\n", {"controlled.group", "tp.test"}},
+      {"control.cancel - 999\njunk - 999\n",
+       {"control.cancel", "controlled.group", "junk", "tp.test"}},
+      {"control* - -\nto.* - -\n", {"controlled.group", "to.bbs", "tp.test"}},
+      {"control - -\ncontrol.* 50 -\n",
+       {"control", "control.cancel", "control.newgroup", "controlled.group", "tp.test"}},
+  };
+  for (const auto& [rulesText, names] : cases) {
+    SCOPED_TRACE(rulesText);
+    inn::SyncInput in;
+    std::vector<std::string> warnings;
+    in.active = inn::parse_active(active, warnings);
+    std::string err;
+    ASSERT_EQ(inn::parse_group_rules(rulesText, in.rules, err), 0) << err;
+    std::vector<std::string> got;
+    for (const auto& g : inn::build_group_specs(in, warnings)) got.push_back(g.name);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, names);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+  }
+}
+
+// A submission address longer than MOD would be stored cut: the group stays,
+// but nobody posts to it from the door, and the moderators line is named.
+TEST(InnSync, ASubmissionAddressTooLongForTheTableClosesTheGroup) {
+  const std::string longName = "tp." + std::string(77, 'm');
+  inn::SyncInput in;
+  in.dosSpool = "N:";
+  in.active = {{longName, 3, 'm', ""},
+               {"tp.short", 1, 'm', ""},
+               {"tp.fits", 1, 'm', ""},
+               {"tp.over", 1, 'm', ""}};
+  // The reader keeps 119 characters of MOD.
+  in.moderators =
+      inn::parse_moderators("# submissions\ntp.fits:" + std::string(109, 'f') +
+                            "@b.example\ntp.over:" + std::string(110, 'o') +
+                            "@b.example\n*:%s@submissions.moderators.example-university.example\n");
+  std::vector<std::string> warnings;
+  std::vector<tables::GroupSpec> rows = inn::build_group_specs(in, warnings);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[2].mod.size(), 119u);
+  EXPECT_EQ(rows[3].mod, "");
+  EXPECT_EQ(rows[3].post, inn::kNoPostLevel);
+  EXPECT_EQ(rows[0].name, longName);
+  EXPECT_EQ(rows[0].mod, "");
+  EXPECT_EQ(rows[0].post, inn::kNoPostLevel);
+  EXPECT_EQ(rows[1].mod, "tp-short@submissions.moderators.example-university.example");
+  EXPECT_EQ(rows[1].post, "");
+  const std::string closed =
+      " gives a submission address longer than 119 characters, nobody posts to it from the door";
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{"group " + longName + ": moderators line 4" + closed,
+                                      "group tp.over: moderators line 3" + closed}));
+}
+
+// A sync that waits for another writer reads INN's files only when its turn
+// comes: what it writes is never older than what it waited for.
+TEST(InnSync, ASyncWaitingForAnotherWriterReadsTheActiveFileAfterIt) {
+  InnSite site("inn_sync_waits");
+  int other = open((site.config.tables + "/.dirscan.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  int rc = -1;
+  std::thread sync([&] {
+    std::vector<std::string> warnings;
+    std::string err;
+    rc = inn::sync_group_tables(site.config, warnings, err);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::string active = tptest::read_file(site.config.active);
+  active.replace(active.find("0000000007"), 10, "0000000009");
+  tptest::write_file(site.config.active, active);
+  close(other);
+  sync.join();
+  ASSERT_EQ(rc, 0);
+  dbase::Table t;
+  ASSERT_EQ(t.open(site.table()), 0);
+  ASSERT_EQ(t.open_index(site.config.tables + "/GRP_NAME"), 0);
+  ASSERT_EQ(t.seek("tp.test "), 0);
+  EXPECT_EQ(rtrim(t.text(t.field("HIGH_NUM"))), "         9");
+}
+
 TEST(InnSync, ANewHighMarkReplacesTheTableAndBadInputKeepsIt) {
   InnSite site("inn_sync_replace");
   std::vector<std::string> warnings;
@@ -308,7 +407,7 @@ TEST(InnSync, ANewHighMarkReplacesTheTableAndBadInputKeepsIt) {
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".dirscan.lock", "ALIAS.NDX", "DIRSCAN.DBF",
-                                             "GRP_NAME.NDX"}));
+                                             "DIRSCAN.LCK", "GRP_NAME.NDX"}));
 }
 
 }  // namespace

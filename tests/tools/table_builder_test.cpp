@@ -14,7 +14,9 @@
 #include "support/run_reader.h"
 #include "table_builder/dbf_writer.h"
 #include "table_builder/group_tables.h"
+#include "table_builder/ndx_lookup.h"
 #include "table_builder/ndx_writer.h"
+#include "table_builder/record_field.h"
 
 namespace {
 
@@ -159,6 +161,56 @@ TEST(TableBuilder, ThousandGroupsLayoutAndReadBack) {
 
 // Full-width names are found with the group table's extra blank, which falls
 // beyond the key; a table without a field really lacks it.
+// One descent finds each key of a deep index, and only whole keys; the
+// record's field is then read and written in place.
+TEST(TableBuilder, KeysFoundByOneDescentAndFieldsChangedInPlace) {
+  std::vector<tables::GroupSpec> groups;
+  for (int i = 0; i < 1000; ++i) {
+    tables::GroupSpec g;
+    g.name = "tp.g" + std::to_string((i * 7919) % 1000);  // not in name order
+    g.highNum = i;
+    groups.push_back(g);
+  }
+  std::string dir = tptest::make_scratch_dir("builder_lookup");
+  std::string err;
+  ASSERT_EQ(tables::write_group_tables(dir, groups, {}, err), 0) << err;
+  for (int i = 0; i < 1000; ++i) {
+    uint32_t recno = 0;
+    ASSERT_EQ(
+        tables::ndx_lookup(dir + "/GRP_NAME.NDX", groups[static_cast<size_t>(i)].name, recno, err),
+        0)
+        << groups[static_cast<size_t>(i)].name << err;
+    EXPECT_EQ(recno, static_cast<uint32_t>(i + 1));
+  }
+  uint32_t recno = 0;
+  for (const char* missing : {"tp.g", "tp.g1000", "tp.g99x", "a", "zz", ""})
+    EXPECT_EQ(tables::ndx_lookup(dir + "/GRP_NAME.NDX", missing, recno, err), 1) << missing;
+  tptest::write_file(dir + "/BAD.NDX", std::string(512, '\xff'));
+  EXPECT_EQ(tables::ndx_lookup(dir + "/BAD.NDX", "tp.g1", recno, err), -1);
+  EXPECT_EQ(tables::ndx_lookup(dir + "/NONE.NDX", "tp.g1", recno, err), -1);
+
+  tables::RecordFields table;
+  ASSERT_EQ(table.open(dir + "/DIRSCAN.DBF", err), 0) << err;
+  tables::RecordFields::Place name;
+  tables::RecordFields::Place high;
+  ASSERT_TRUE(table.find("GRP_NAME", name));
+  ASSERT_TRUE(table.find("HIGH_NUM", high));
+  EXPECT_FALSE(table.find("NOSUCH", high) || !table.find("HIGH_NUM", high));
+  std::string value;
+  bool deleted = true;
+  ASSERT_TRUE(table.read(500, name, value, deleted));
+  EXPECT_EQ(value, groups[499].name + std::string(80 - groups[499].name.size(), ' '));
+  EXPECT_FALSE(deleted);
+  EXPECT_TRUE(table.write(500, high, "4711"));
+  EXPECT_FALSE(table.write(500, high, "12345678901"));
+  EXPECT_FALSE(table.write(1001, high, "1"));
+  EXPECT_FALSE(table.read(0, high, value, deleted));
+  dbase::Table t;
+  ASSERT_EQ(t.open(dir + "/DIRSCAN"), 0);
+  ASSERT_EQ(t.go(500), 0);
+  EXPECT_EQ(t.text(t.field("HIGH_NUM")), "      4711");
+}
+
 TEST(TableBuilder, WideNamesAndOmittedFields) {
   std::vector<tables::GroupSpec> groups(2);
   groups[0].name = std::string(80, 'w');

@@ -1,7 +1,8 @@
 // The demo BBS's news intake: reads one article on standard input and files
 // it as the next article of each group in its Newsgroups line that the group
 // table knows, raising that group's HIGH_NUM. An article for no known group
-// is kept in the site's "rejected" folder with the reason.
+// is kept in the site's "rejected" folder with the reason. The reader's
+// envelope line is dropped, as the BBS's intake does.
 //
 //   RNEWS [-s SITE]     (SITE: the demo site; default the parent of the
 //                        directory holding this program)
@@ -23,6 +24,7 @@
 #include "demo_rnews/drive_map.h"
 #include "demo_rnews/newsgroups.h"
 #include "demo_rnews/spool.h"
+#include "inn/submission_text.h"
 #include "table_builder/dbf_reader.h"
 #include "table_builder/dbf_writer.h"
 #include "table_builder/replace_file.h"
@@ -121,7 +123,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: RNEWS [-s SITE] <article\n");
     return 2;
   }
-  std::string article((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  // The reader's envelope line "From login" is for the intake, not a header
+  // line of the article.
+  std::string article = inn::drop_envelope_line(
+      std::string((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>()));
 
   // One intake at a time: each reads the table and writes it back whole.
   std::string lockPath = host_below(site, "waffle/bin") + "/rnews.lock";

@@ -23,10 +23,10 @@ std::string* slot(BridgeConfig& c, const std::string& key) {
     return &c.rules;
   if (key == "tables")
     return &c.tables;
-  if (key == "rnews")
-    return &c.rnews;
-  if (key == "grephistory")
-    return &c.grephistory;
+  if (key == "nntp_host")
+    return &c.nntpHost;
+  if (key == "nntp_port")
+    return &c.nntpPort;
   if (key == "sendmail")
     return &c.sendmail;
   return nullptr;
@@ -53,6 +53,8 @@ int load_bridge_config(const std::string& path, BridgeConfig& config, std::strin
         std::find_if(words.begin(), words.end(), [](const std::string& w) { return w[0] == '#'; });
     words.erase(comment, words.end());
     if (words.empty())
+      continue;
+    if ((words[0] == "rnews" || words[0] == "grephistory") && words.size() == 2)
       continue;
     std::string* target = slot(config, words[0]);
     if (target == nullptr || words.size() != 2) {

@@ -14,8 +14,8 @@ struct BridgeConfig {
   std::string dosSpool = "N:";                      // the same root as the reader sees it
   std::string rules;                                // optional READ/POST rules file
   std::string tables;                               // host directory of DIRSCAN.DBF
-  std::string rnews = "/usr/lib/news/bin/rnews";
-  std::string grephistory = "/usr/lib/news/bin/grephistory";  // skipped when missing
+  std::string nntpHost = "127.0.0.1";               // where innd takes articles from peers
+  std::string nntpPort = "119";
   std::string sendmail = "/usr/sbin/sendmail";
 };
 
@@ -24,7 +24,8 @@ std::string default_config_path();
 
 // Reads "key value" lines (# comments, blank lines). Returns 0, or -1 with a
 // message naming the file and line in err. Keys not set keep their default;
-// "tables" must be set.
+// "tables" must be set. "rnews" and "grephistory", which articles went
+// through once, are passed over.
 int load_bridge_config(const std::string& path, BridgeConfig& config, std::string& err);
 
 }  // namespace inn

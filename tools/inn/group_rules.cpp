@@ -8,6 +8,12 @@
 namespace inn {
 namespace {
 
+constexpr size_t kDistWidth = 40;  // DIST
+
+std::string first_component(const std::string& name) {
+  return name.substr(0, name.find('.'));
+}
+
 // A level as the reader reads it: an optional minus and up to 9 characters.
 bool level_text(const std::string& word, std::string& out) {
   if (word == "-") {
@@ -44,6 +50,11 @@ int parse_group_rules(std::string_view text, std::vector<GroupRule>& rules, std:
             "(levels are numbers of at most 9 characters or -)";
       return -1;
     }
+    if (w.size() == 4 && w[3].size() > kDistWidth) {
+      err = "rules line " + std::to_string(lineNo) + ": distribution longer than " +
+            std::to_string(kDistWidth) + " characters (the table's DIST holds no more)";
+      return -1;
+    }
     if (w.size() == 4)
       r.dist = w[3];
     rules.push_back(std::move(r));
@@ -58,6 +69,20 @@ GroupRule rule_for(const std::vector<GroupRule>& rules, const std::string& group
       found = r;
   }
   return found;
+}
+
+bool is_inn_own_group(const std::string& group) {
+  std::string top = first_component(group);
+  return top == "control" || top == "junk" || top == "to";
+}
+
+bool rules_name(const std::vector<GroupRule>& rules, const std::string& group) {
+  std::string top = first_component(group);
+  for (const auto& r : rules) {
+    if (first_component(r.pattern) == top && fnmatch(r.pattern.c_str(), group.c_str(), 0) == 0)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace inn

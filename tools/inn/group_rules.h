@@ -7,6 +7,7 @@
 //
 // A pattern is a shell-style wildcard over the group name (* ? [...]); the
 // last line that matches a group wins. "-" leaves a level blank (no limit).
+// The distribution fits the table's DIST (40 characters).
 #pragma once
 
 #include <string>
@@ -27,5 +28,14 @@ int parse_group_rules(std::string_view text, std::vector<GroupRule>& rules, std:
 
 // The last matching rule, or an all-blank one.
 GroupRule rule_for(const std::vector<GroupRule>& rules, const std::string& group);
+
+// INN's own groups, which carry no callers' articles: control and control.*,
+// junk, to and to.*.
+bool is_inn_own_group(const std::string& group);
+
+// Whether a rule names the group's hierarchy in so many words: it matches,
+// and its first component is the group's, without wildcards ("control.*"
+// names control.cancel, "*" and "c*" do not).
+bool rules_name(const std::vector<GroupRule>& rules, const std::string& group);
 
 }  // namespace inn

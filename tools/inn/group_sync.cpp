@@ -2,35 +2,38 @@
 // BBS's group table.
 #include "inn/group_sync.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <map>
 
 #include "inn/spool_place.h"
 #include "inn/text_lines.h"
+#include "inn/writer_lock.h"
 
 namespace inn {
 namespace {
 
 constexpr size_t kNameWidth = 80;  // GRP_NAME and ALIAS
 constexpr size_t kDirWidth = 128;  // DIR
+constexpr size_t kModWidth = 119;  // what the reader keeps of MOD's 120
 
-class LockFile {
- public:
-  explicit LockFile(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_CREAT, 0644)) {}
-  ~LockFile() {
-    if (fd_ >= 0)
-      close(fd_);
+// A submission address the table cannot hold whole would send posts to an
+// address that does not exist: nobody posts there from the door.
+void set_moderator(const SyncInput& in, const std::string& group, tables::GroupSpec& row,
+                   std::vector<std::string>& warnings) {
+  int line = 0;
+  std::string address = moderator_for(in.moderators, group, line);
+  if (address.empty()) {
+    warnings.push_back("group " + group + ": moderated but no moderators line matches");
+  } else if (address.size() > kModWidth) {
+    warnings.push_back("group " + group + ": moderators line " + std::to_string(line) +
+                       " gives a submission address longer than " + std::to_string(kModWidth) +
+                       " characters, nobody posts to it from the door");
+    row.post = kNoPostLevel;
+  } else {
+    row.mod = address;
   }
-  LockFile(const LockFile&) = delete;
-  LockFile& operator=(const LockFile&) = delete;
-  bool lock() { return fd_ >= 0 && flock(fd_, LOCK_EX) == 0; }
-
- private:
-  int fd_;
-};
+}
 
 bool make_row(const SyncInput& in, const ActiveGroup& g, tables::GroupSpec& row,
               std::vector<std::string>& warnings) {
@@ -53,11 +56,8 @@ bool make_row(const SyncInput& in, const ActiveGroup& g, tables::GroupSpec& row,
   row.read = rule.read;
   row.post = g.flag == 'n' || g.flag == 'x' ? kNoPostLevel : rule.post;
   row.dist = rule.dist;
-  if (g.flag == 'm') {
-    row.mod = moderator_for(in.moderators, g.name);
-    if (row.mod.empty())
-      warnings.push_back("group " + g.name + ": moderated but no moderators line matches");
-  }
+  if (g.flag == 'm')
+    set_moderator(in, g.name, row, warnings);
   return true;
 }
 
@@ -100,6 +100,8 @@ std::vector<tables::GroupSpec> build_group_specs(const SyncInput& input,
   for (const auto& g : input.active) {
     if (g.flag == 'j' || g.flag == '=')
       continue;
+    if (is_inn_own_group(g.name) && !rules_name(input.rules, g.name))
+      continue;
     tables::GroupSpec row;
     if (make_row(input, g, row, warnings))
       rows.push_back(std::move(row));
@@ -110,6 +112,13 @@ std::vector<tables::GroupSpec> build_group_specs(const SyncInput& input,
 
 int sync_group_tables(const BridgeConfig& config, std::vector<std::string>& warnings,
                       std::string& err) {
+  // INN's files are read under the lock too: a sync that read an older
+  // active file must not write its marks over a newer one's.
+  WriterLock lock(config.tables);
+  if (!lock.locked()) {
+    err = "cannot lock the tables in " + config.tables;
+    return -1;
+  }
   SyncInput in;
   in.spool = config.spool;
   in.dosSpool = config.dosSpool;
@@ -135,11 +144,6 @@ int sync_group_tables(const BridgeConfig& config, std::vector<std::string>& warn
     }
   }
   std::vector<tables::GroupSpec> rows = build_group_specs(in, warnings);
-  LockFile lock(config.tables + "/.dirscan.lock");
-  if (!lock.lock()) {
-    err = "cannot lock the tables in " + config.tables;
-    return -1;
-  }
   return tables::write_group_tables(config.tables, rows, {}, err);
 }
 

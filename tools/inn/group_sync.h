@@ -1,5 +1,5 @@
 // Builds the BBS's group table from INN's active file and writes it beside
-// the old one, renaming each file into place.
+// the old one, renaming the three files into place together.
 #pragma once
 
 #include <string>
@@ -26,14 +26,15 @@ inline constexpr const char* kNoPostLevel = "999999999";
 
 // One record per group the reader can use, in the order of the active file.
 // Junk groups ("j") and aliases ("=") get no record of their own: an alias
-// becomes the ALIAS of the group it names. Groups the table cannot hold are
-// left out with a line in warnings.
+// becomes the ALIAS of the group it names. INN's own groups (control, junk,
+// to) are left out unless a rules line names them. Groups the table cannot
+// hold are left out with a line in warnings.
 std::vector<tables::GroupSpec> build_group_specs(const SyncInput& input,
                                                  std::vector<std::string>& warnings);
 
 // Reads INN's files named in config and writes DIRSCAN.DBF, GRP_NAME.NDX and
-// ALIAS.NDX into config.tables under a lock, so that two syncs never write
-// at once. Returns 0, or -1 with err (nothing replaced).
+// ALIAS.NDX into config.tables, all under the writers' lock, so that two
+// syncs never write at once. Returns 0, or -1 with err (nothing replaced).
 int sync_group_tables(const BridgeConfig& config, std::vector<std::string>& warnings,
                       std::string& err);
 

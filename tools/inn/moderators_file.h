@@ -11,11 +11,14 @@ namespace inn {
 struct ModeratorRule {
   std::string pattern;
   std::string address;
+  int line = 0;  // in the file, for messages
 };
 
 std::vector<ModeratorRule> parse_moderators(std::string_view text);
 
-// The moderator address for a group, empty when no line matches.
-std::string moderator_for(const std::vector<ModeratorRule>& rules, const std::string& group);
+// The moderator address for a group, empty when no line matches; line gets
+// the matching line's number.
+std::string moderator_for(const std::vector<ModeratorRule>& rules, const std::string& group,
+                          int& line);
 
 }  // namespace inn

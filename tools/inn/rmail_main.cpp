@@ -2,8 +2,9 @@
 //   RMAIL -uSENDER DEST < mail
 // drops the envelope line "From login" and runs
 //   sendmail -oi -f SENDER -- DEST
-// with the mail on standard input. When the mailer fails the mail is kept
-// in the caller's directory.
+// with the mail on standard input. Exit status: 0 the mailer took it; 75
+// the mail is kept in the caller's directory as UNSENT.nnn (its To: line
+// names the destination); 1 it could not be kept either.
 #include <cstdio>
 #include <string>
 
@@ -20,10 +21,11 @@ void say(const std::string& text) {
 
 int keep_and_fail(const std::string& mail, const std::string& why) {
   std::string kept;
-  if (inn::keep_unsent(mail, kept) == 0)
+  if (inn::keep_unsent(mail, kept) == 0) {
     say(why + "; the mail is kept in " + kept);
-  else
-    say(why + "; the mail could not be kept either");
+    return 75;  // EX_TEMPFAIL
+  }
+  say(why + "; the mail could not be kept either");
   return 1;
 }
 

@@ -38,7 +38,7 @@ std::string drop_envelope_line(std::string_view text) {
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
     text.remove_prefix(line.size());
-    if (inHeader && (line == "\n" || line.empty()))
+    if (inHeader && (line == "\n" || line == "\r\n" || line.empty()))
       inHeader = false;
     if (inHeader && line.substr(0, 5) == "From ")
       continue;

@@ -12,6 +12,7 @@ std::string unix_text(std::string_view dos);
 
 // The text without its envelope line: a header line that begins "From "
 // (no colon), which BBS intakes read as the sender and news servers refuse.
+// Lines may end in LF or CR LF.
 std::string drop_envelope_line(std::string_view text);
 
 // The value of the first header line with this name (case ignored), blanks

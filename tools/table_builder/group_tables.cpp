@@ -6,6 +6,7 @@
 #include "table_builder/dbf_writer.h"
 #include "table_builder/ndx_writer.h"
 #include "table_builder/replace_file.h"
+#include "table_builder/set_lock.h"
 
 namespace tables {
 namespace {
@@ -75,6 +76,34 @@ std::string index_image(const std::string& expression, const std::vector<GroupSp
   return ndx_image({expression, kNameLength, 0, false}, std::move(entries), err);
 }
 
+struct NewFile {
+  const char* name;
+  const std::string* data;
+};
+
+// All three written first, then renamed into place while the readers are
+// held off, so that a reader opens either the old set or the new one.
+int switch_files(const std::string& hostDir, const std::vector<NewFile>& files, std::string& err) {
+  auto discard = [&] {
+    for (const auto& f : files) discard_beside(hostDir + "/" + f.name);
+    return -1;
+  };
+  for (const auto& f : files) {
+    if (!write_beside(hostDir + "/" + f.name, *f.data, err))
+      return discard();
+  }
+  ExclusiveSetLock lock(hostDir);
+  if (!lock.locked()) {
+    err = "cannot lock " + hostDir + "/" + kSetLockName;
+    return discard();
+  }
+  for (const auto& f : files) {
+    if (!move_into_place(hostDir + "/" + f.name, err))
+      return discard();
+  }
+  return 0;
+}
+
 }  // namespace
 
 int write_group_tables(const std::string& hostDir, const std::vector<GroupSpec>& groups,
@@ -99,12 +128,8 @@ int write_group_tables(const std::string& hostDir, const std::vector<GroupSpec>&
   std::string byAlias = index_image("ALIAS", groups, true, err);
   if (byName.empty() || byAlias.empty())
     return -1;
-  if (!replace_file(hostDir + "/DIRSCAN.DBF", table, err) ||
-      !replace_file(hostDir + "/GRP_NAME.NDX", byName, err) ||
-      !replace_file(hostDir + "/ALIAS.NDX", byAlias, err)) {
-    return -1;
-  }
-  return 0;
+  return switch_files(
+      hostDir, {{"DIRSCAN.DBF", &table}, {"GRP_NAME.NDX", &byName}, {"ALIAS.NDX", &byAlias}}, err);
 }
 
 }  // namespace tables
