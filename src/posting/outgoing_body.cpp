@@ -24,7 +24,11 @@ bool read_bytes(const std::string& path, std::string& bytes) {
 
 OutgoingBody::OutgoingBody(const std::string& bodyPath) : bodyPath_(bodyPath) {
   std::string bytes;
-  if (!read_bytes(bodyPath, bytes) || !kit::has_8bit(bytes))
+  if (!read_bytes(bodyPath, bytes))
+    return;
+  // As the copy does: a Ctrl-Z an editor left at the end never goes out.
+  while (!bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();
+  if (!kit::has_8bit(bytes))
     return;
   eightBit_ = true;
   if (editor_charset() == EditorCharset::kUtf8 && kit::valid_utf8(bytes))
