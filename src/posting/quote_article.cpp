@@ -29,15 +29,17 @@ std::string attribution(const std::string& piece, const std::string& charset) {
 }
 
 // Decoded body text in the editor's charset: the declared charset, else
-// UTF-8 when it is valid UTF-8, else Latin-1.
+// UTF-8 when it is valid UTF-8, else CP437 as the article list takes such
+// text (the BBS's own articles are CP437).
 std::string body_for_editor(const MimeText& text) {
-  auto convert =
-      editor_charset() == EditorCharset::kCp437 ? kit::convert_to_cp437 : kit::convert_to_utf8;
+  bool cp437 = editor_charset() == EditorCharset::kCp437;
+  auto convert = cp437 ? kit::convert_to_cp437 : kit::convert_to_utf8;
   std::string out;
   if (!text.charset.empty() && convert(text.bytes, text.charset, out) == 0)
     return out;
-  convert(text.bytes, kit::valid_utf8(text.bytes) ? "UTF-8" : "ISO-8859-1", out);
-  return out;
+  if (kit::valid_utf8(text.bytes) && convert(text.bytes, "UTF-8", out) == 0)
+    return out;
+  return cp437 ? text.bytes : kit::cp437_text_to_utf8(text.bytes);
 }
 
 // The decoded text as quoted lines. What decoding brought in as control

@@ -155,6 +155,11 @@ TEST_F(MimePostingTest, QuotesAreDecodedInTheEditorsCharset) {
        "carl@example.org writes:\n>\n> Sch\xC3\xB6n \xE2\x80\x9Cwarm\xE2\x80\x9D\n\n"},
       {"multipart on a BBS terminal", kMultipart, true,
        "carl@example.org writes:\n>\n> Sch\x94n \"warm\"\n\n"},
+      // No charset and no UTF-8: the BBS's own CP437, as the list takes it.
+      {"undeclared CP437, BBS terminal", "From: a@b\r\n\r\nGr\x81\xE1\x65\r\n", true,
+       "a@b writes:\n>\n> Gr\x81\xE1\x65\n\n"},
+      {"undeclared CP437, console", "From: a@b\r\n\r\nGr\x81\xE1\x65\r\n", false,
+       "a@b writes:\n>\n> Gr\xC3\xBC\xC3\x9F\x65\n\n"},
   };
   for (const auto& c : cases) {
     TerminalScope scope(c.ansi);
