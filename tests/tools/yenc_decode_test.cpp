@@ -118,6 +118,8 @@ TEST(YencDecode, EachFaultIsNamed) {
   auto badPart = yenc_parts(data, "pic.jpg", 3, 128, {2, 0});
   auto badWhole = yenc_parts(data, "pic.jpg", 3, 128, {0, 0x10});
   std::string cut = good[1].substr(0, good[1].find("=yend"));
+  std::string hugeCount = good[0];
+  hugeCount.replace(hugeCount.find("total=3"), 7, "total=1000000");
   std::string shortPart = good[0];
   shortPart.erase(shortPart.find("\r\n=yend") - 5, 5);
   struct Case {
@@ -132,6 +134,9 @@ TEST(YencDecode, EachFaultIsNamed) {
       {"a part missing", {good[2], good[0]}, "part 2 of 3 is missing"},
       {"a part cut off", {good[0], cut, good[2]}, "part 2 of 3 breaks off before its =yend line"},
       {"a part too short", {shortPart, good[1], good[2]}, "part 1 of 3 holds 2995 bytes"},
+      {"a huge part count",
+       {hugeCount},
+       "part 6 of 1000000 is missing; 999994 more parts are missing"},
   };
   for (const auto& c : cases) {
     uu::Binary out;

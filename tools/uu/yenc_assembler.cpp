@@ -78,11 +78,19 @@ int multi_part(const std::vector<const YencPiece*>& parts, Binary& out, std::str
       notes.push_back("part " + std::to_string(p->part) + " found again; the first copy is used");
   }
   std::string faults;
+  // The count is a number from the text: the missing parts are named up to a
+  // few, the rest counted.
+  constexpr int kNamed = 5;
   int total = first.total;
+  int missing = 0;
   for (int k = 1; k <= total; ++k) {
-    if (byNumber.find(k) == byNumber.end())
+    if (byNumber.find(k) != byNumber.end())
+      continue;
+    if (++missing <= kNamed)
       add(faults, "part " + std::to_string(k) + " of " + std::to_string(total) + " is missing");
   }
+  if (missing > kNamed)
+    add(faults, std::to_string(missing - kNamed) + " more parts are missing");
   for (const auto& [number, p] : byNumber) check_part(*p, faults);
   // The parts in the order of their byte ranges, each starting where the
   // one before it ended.
