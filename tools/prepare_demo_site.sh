@@ -23,6 +23,6 @@ cp -R "$top/demo/site" "$site"
 "$2" "$top/demo/groups.txt" "$site/waffle/bin"
 cp "$rnews" "$site/bin/RNEWS"
 tools_dir=$(dirname "$2")
-for program in uuencode uudecode; do
+for program in uuencode uudecode tidepool-mimeview; do
   install -m 755 "$tools_dir/$program" "$site/bin/$program"
 done

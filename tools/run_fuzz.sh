@@ -19,7 +19,7 @@ runs_for() {
     return
   fi
   case $1 in
-    article_header | key_script | reference_headers | inn_files) echo 200000 ;;
+    article_header | key_script | reference_headers | inn_files | mime_text) echo 200000 ;;
     site_info) echo 100000 ;;
     mail_reply) echo 5000 ;;
     *) echo 20000 ;;

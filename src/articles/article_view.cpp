@@ -49,6 +49,19 @@ std::size_t read_piece(dos::File& in, char* buf, std::size_t size) {
   return n;
 }
 
+// The lines that tell how the body is encoded: a copy without them would
+// hand the viewer base64 or quoted-printable it cannot read as such.
+bool is_mime_line(const char* text, std::size_t n) {
+  static const char* const kNames[] = {
+      "MIME-Version:", "Content-Type:", "Content-Transfer-Encoding:"};
+  for (const char* name : kNames) {
+    std::size_t len = std::strlen(name);
+    if (n >= len && dos::compare_nocase(std::string(text, len), name, len) == 0)
+      return true;
+  }
+  return false;
+}
+
 // A cut copy would show the caller half an article as if it were all of it.
 int copy_failed(dos::File& copy, const std::string& copyPath) {
   copy.close();
@@ -116,6 +129,7 @@ int write_filtered_copy(const std::string& articleFile, const std::string& copyP
   bool anyWritten = false;
   bool lineStart = true;  // the next piece begins a line
   bool keepLine = false;  // decision for the line the pieces belong to
+  bool inMime = false;    // the line is (part of) a MIME line
   long bodyStart = 0;
   long emptyLineStart = -1;
   for (;;) {
@@ -132,8 +146,14 @@ int write_filtered_copy(const std::string& articleFile, const std::string& copyP
     }
     // A line longer than one read comes in pieces; they share the decision
     // made at the line's start.
-    if (lineStart)
-      keepLine = header_line_kept(keywords, std::string(buf, n));
+    if (lineStart) {
+      // A folded MIME line keeps its continuation lines (a boundary is often
+      // on one of them).
+      bool continues = buf[0] == ' ' || buf[0] == '\t';
+      bool mime = is_mime_line(buf, n) || (continues && inMime);
+      keepLine = mime || header_line_kept(keywords, std::string(buf, n));
+      inMime = mime;
+    }
     if (keepLine) {
       if (write_text(copy, buf, n) < 0)
         return copy_failed(copy, copyPath);

@@ -148,6 +148,37 @@ std::vector<std::string> take_decoded_files(const dos::ScratchDir& scratch) {
   return report;
 }
 
+// The decoder's own words (a part missing, a CRC that does not match), as
+// lines the box can hold.
+void add_decoder_message(const std::string& path, std::vector<std::string>& report) {
+  constexpr std::size_t kWidth = 70;
+  constexpr std::size_t kMostLines = 8;
+  dos::File file;
+  if (file.open(path, "r") != 0)
+    return;
+  std::string text;
+  char block[512];
+  long n = 0;
+  while ((n = file.read(block, sizeof block)) > 0 && text.size() < 4096)
+    text.append(block, static_cast<std::size_t>(n));
+  std::size_t added = 0;
+  for (std::size_t at = 0; at < text.size() && added < kMostLines;) {
+    std::size_t end = text.find('\n', at);
+    std::string line = shown_name(text.substr(at, end == std::string::npos ? end : end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+    while (!line.empty() && added < kMostLines) {
+      std::size_t cut = line.size() <= kWidth ? line.size() : line.rfind(' ', kWidth);
+      if (cut == std::string::npos || cut == 0)
+        cut = kWidth;
+      report.push_back(line.substr(0, cut));
+      ++added;
+      line.erase(0, line.find_first_not_of(' ', cut) == std::string::npos
+                        ? line.size()
+                        : line.find_first_not_of(' ', cut));
+    }
+  }
+}
+
 }  // namespace
 
 void ArticleList::clear_tags(int count) {
@@ -218,10 +249,14 @@ void ArticleList::decode_tagged(int count) {
   if (scratch.create(reader().user.userDir, "DEC") != 0 || !enter_for_decoder(scratch)) {
     report.push_back("NO DIRECTORY FOR THE DECODER, NOTHING DECODED");
   } else {
-    ChildRunner::run("UUDECODE",
-                     "/c" + reader().config.uudecodeCommand + " " + part_base() + "1.uue");
+    // Beside the decoder's directory, never in it: what is in it is taken as decoded.
+    std::string messages = scratch.path() + ".ERR";
+    ChildRunner::run(
+        "UUDECODE", "/c" + reader().config.uudecodeCommand + " " + part_base() + "1.uue", messages);
     enter_news_dir();
     report = take_decoded_files(scratch);
+    add_decoder_message(messages, report);
+    dos::remove_file(messages);
   }
   for (int k = 1; k <= parts; ++k) dos::remove_file(part_path(k));
   enter_news_dir();

@@ -3,8 +3,20 @@
 
 #include "platform/dos/ascii_case.h"
 #include "platform/kit/charset_convert.h"
+#include "platform/kit/utf8_convert.h"
 
 namespace {
+
+// Where the decoded text goes: the screen's CP437 or an editor's UTF-8.
+struct Target {
+  int (*convert)(std::string_view in, std::string_view charset, std::string& out);
+  // The charset of 8-bit text that is neither UTF-8 nor in the fallback
+  // charset, empty to keep it as it is (the BBS's own articles are CP437).
+  std::string_view rawCharset;
+};
+
+constexpr Target kCp437Target{kit::convert_to_cp437, ""};
+constexpr Target kUtf8Target{kit::convert_to_utf8, "CP437"};
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9')
@@ -85,8 +97,8 @@ void blank_controls(std::string& text) {
 
 // One encoded-word at `at` ("=?" there): its CP437 text and its length.
 // False when it is malformed, its charset unknown or its bytes undecodable.
-bool decode_encoded_word(std::string_view value, std::size_t at, std::string& text,
-                         std::size_t& length) {
+bool decode_encoded_word(std::string_view value, std::size_t at, const Target& target,
+                         std::string& text, std::size_t& length) {
   std::size_t q1 = value.find('?', at + 2);
   if (q1 == std::string_view::npos || q1 == at + 2 || q1 + 2 >= value.size() ||
       value[q1 + 2] != '?')
@@ -108,20 +120,23 @@ bool decode_encoded_word(std::string_view value, std::size_t at, std::string& te
     ok = decode_q(encoded, bytes);
   else if (enc == 'B' || enc == 'b')
     ok = decode_b(encoded, bytes);
-  if (!ok || kit::convert_to_cp437(bytes, charset, text) != 0)
+  if (!ok || target.convert(bytes, charset, text) != 0)
     return false;
   blank_controls(text);
   length = q2 + 2 - at;
   return true;
 }
 
-std::string plain_to_cp437(std::string_view text, std::string_view fallbackCharset) {
+std::string plain_text(std::string_view text, std::string_view fallbackCharset,
+                       const Target& target) {
   if (!kit::has_8bit(text))
     return std::string(text);
   std::string out;
-  if (kit::valid_utf8(text) && kit::convert_to_cp437(text, "UTF-8", out) == 0)
+  if (kit::valid_utf8(text) && target.convert(text, "UTF-8", out) == 0)
     return out;
-  if (!fallbackCharset.empty() && kit::convert_to_cp437(text, fallbackCharset, out) == 0)
+  if (!fallbackCharset.empty() && target.convert(text, fallbackCharset, out) == 0)
+    return out;
+  if (!target.rawCharset.empty() && target.convert(text, target.rawCharset, out) == 0)
     return out;
   return std::string(text);
 }
@@ -183,10 +198,13 @@ std::string content_type_charset(std::string_view article) {
   return "";
 }
 
-std::string header_text_to_cp437(std::string_view value, std::string_view fallbackCharset) {
+namespace {
+
+std::string header_text_to(std::string_view value, std::string_view fallbackCharset,
+                           const Target& target) {
   // Most values hold no encoded-word: converted whole, without the pieces.
   if (value.find("=?") == std::string_view::npos)
-    return plain_to_cp437(value, fallbackCharset);
+    return plain_text(value, fallbackCharset, target);
   std::string out;
   std::string plain;       // undecoded text since the last encoded-word
   bool afterWord = false;  // the last piece was an encoded-word
@@ -195,7 +213,7 @@ std::string header_text_to_cp437(std::string_view value, std::string_view fallba
     std::size_t at = value.find("=?", i);
     std::string word;
     std::size_t length = 0;
-    while (at != std::string_view::npos && !decode_encoded_word(value, at, word, length))
+    while (at != std::string_view::npos && !decode_encoded_word(value, at, target, word, length))
       at = value.find("=?", at + 1);
     if (at == std::string_view::npos) {
       plain += value.substr(i);
@@ -204,19 +222,34 @@ std::string header_text_to_cp437(std::string_view value, std::string_view fallba
     plain += value.substr(i, at - i);
     // Blanks between two encoded-words only separate them.
     if (!(afterWord && only_blanks(plain)))
-      out += plain_to_cp437(plain, fallbackCharset);
+      out += plain_text(plain, fallbackCharset, target);
     plain.clear();
     out += word;
     afterWord = true;
     i = at + length;
   }
-  out += plain_to_cp437(plain, fallbackCharset);
+  out += plain_text(plain, fallbackCharset, target);
   return out;
 }
 
-std::string header_value_to_cp437(std::string_view text, std::string_view fallbackCharset) {
+std::string header_value_to(std::string_view text, std::string_view fallbackCharset,
+                            const Target& target) {
   std::string value = unfold_header_value(text);
   if (value.find("=?") == std::string::npos && !kit::has_8bit(value))
     return value;
-  return header_text_to_cp437(value, fallbackCharset);
+  return header_text_to(value, fallbackCharset, target);
+}
+
+}  // namespace
+
+std::string header_text_to_cp437(std::string_view value, std::string_view fallbackCharset) {
+  return header_text_to(value, fallbackCharset, kCp437Target);
+}
+
+std::string header_value_to_cp437(std::string_view text, std::string_view fallbackCharset) {
+  return header_value_to(text, fallbackCharset, kCp437Target);
+}
+
+std::string header_value_to_utf8(std::string_view text, std::string_view fallbackCharset) {
+  return header_value_to(text, fallbackCharset, kUtf8Target);
 }

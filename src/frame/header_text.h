@@ -27,3 +27,7 @@ std::string header_text_to_cp437(std::string_view value, std::string_view fallba
 // unfold_header_value, then header_text_to_cp437; a value with neither an
 // encoded-word nor an 8-bit byte comes back as unfolded, not copied again.
 std::string header_value_to_cp437(std::string_view text, std::string_view fallbackCharset = {});
+
+// The same into UTF-8, for a console's editor: 8-bit text that is neither
+// UTF-8 nor in `fallbackCharset` is taken as CP437.
+std::string header_value_to_utf8(std::string_view text, std::string_view fallbackCharset = {});

@@ -9,6 +9,7 @@
 #include "platform/kit/window.h"
 #include "posting/header_value.h"
 #include "posting/long_entry.h"
+#include "posting/mime_header.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int ask_extra_headers(dos::File& file, const GroupHeaderFields& group, std::stri
     if (isDistribution) {
       distribution = answer;
     } else if (!answer.empty()) {
-      file.write(prompt + answer + "\n");
+      file.write(prompt + mime_header_value(answer, prompt.size()) + "\n");
     }
   }
   return 0;

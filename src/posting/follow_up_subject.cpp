@@ -1,6 +1,7 @@
 // Forming "Re:" subjects.
 #include "posting/follow_up_subject.h"
 
+#include "frame/header_text.h"
 #include "frame/text_utils.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/dos_file.h"
@@ -29,12 +30,29 @@ bool read_follow_up_subject(const std::string& articleFile, std::string& subject
   dos::File file;
   if (file.open(articleFile, "r") != 0)
     return false;
-  std::string piece, last;
-  while (read_header_piece(file, piece)) {
-    last = piece;
-    if (ends_header(piece) || piece.rfind("Subject:", 0) == 0)
-      break;
+  // The whole header is read: a folded Subject goes on in the next lines,
+  // and its charset may be declared after it.
+  std::string piece, header, value;
+  bool found = false;
+  bool inSubject = false;
+  while (read_header_piece(file, piece) && !ends_header(piece)) {
+    header += piece;
+    bool continues = piece[0] == ' ' || piece[0] == '\t';
+    if (inSubject && continues) {
+      value += piece;
+      continue;
+    }
+    inSubject = !found && piece.rfind("Subject:", 0) == 0;
+    if (inSubject) {
+      value = piece.substr(8);
+      found = true;
+    }
   }
+  // "Re:" is tested on the subject as the list shows it, encoded-words
+  // decoded.
+  std::string last;
+  if (found)
+    last = "Subject:" + header_value_to_cp437(value, content_type_charset(header));
   subject = follow_up_subject(last);
   return true;
 }

@@ -8,20 +8,24 @@
 #include "posting/file_ops.h"
 #include "posting/header_token.h"
 #include "posting/header_value.h"
+#include "posting/mime_header.h"
+#include "posting/outgoing_body.h"
 #include "posting/outgoing_stamp.h"
 
 namespace {
 
-// A header line: the name and the value with its control characters blanked.
+// A header line: the name and the value with its control characters blanked,
+// encoded where it holds 8-bit text.
 std::string line(const char* name, const std::string& value) {
-  return std::string(name) + header_value(value) + "\n";
+  std::string head = name;
+  return head + mime_header_value(value, head.size()) + "\n";
 }
 
 // The caller's own From line; a login that is no address part is made one.
 std::string from_line(const std::string& from) {
   const Reader& r = reader();
-  return "From: " + as_dot_atom(from) + "@" + header_value(r.site.nodeName) + " (" +
-         header_value(r.user.realName) + ")\n";
+  std::string head = "From: " + as_dot_atom(from) + "@" + header_value(r.site.nodeName) + " (";
+  return head + mime_header_value(r.user.realName, head.size()) + ")\n";
 }
 
 int fail(const char* message, dos::File& file, const std::string& submissionPath) {
@@ -32,8 +36,8 @@ int fail(const char* message, dos::File& file, const std::string& submissionPath
 }
 
 // Appends the body; a copy that failed leaves no submission behind.
-int append_body(const std::string& bodyPath, const std::string& submissionPath) {
-  if (copy_file(bodyPath, submissionPath, CopyMode::kAppend) != 0) {
+int append_body(const OutgoingBody& body, const std::string& submissionPath) {
+  if (body.append_to(submissionPath) != 0) {
     dos::remove_file(submissionPath);
     return kHeaderFailed;
   }
@@ -73,10 +77,11 @@ int write_news_header(const std::string& bodyPath, const std::string& submission
     dos::remove_file(submissionPath);
     return kHeaderAbandoned;
   }
-  file.write(line("Distribution: ", distribution) + "\n");
+  OutgoingBody body(bodyPath);
+  file.write(body.mime_lines() + line("Distribution: ", distribution) + "\n");
   if (file.error() || file.close() != 0)
     return fail(kFailed, file, submissionPath);
-  return append_body(bodyPath, submissionPath);
+  return append_body(body, submissionPath);
 }
 
 int write_mail_header(const std::string& bodyPath, const std::string& submissionPath,
@@ -95,9 +100,10 @@ int write_mail_header(const std::string& bodyPath, const std::string& submission
   head += "Comments: No comment..\n";
   head += line("Message-ID: ", stamp.messageId);
   head += line("Date: ", stamp.dateText);
-  head += line("Organization: ", r.site.organization) + "\n";
-  file.write(head);
+  head += line("Organization: ", r.site.organization);
+  OutgoingBody body(bodyPath);
+  file.write(head + body.mime_lines() + "\n");
   if (file.error() || file.close() != 0)
     return fail(kFailed, file, submissionPath);
-  return append_body(bodyPath, submissionPath);
+  return append_body(body, submissionPath);
 }

@@ -1,6 +1,7 @@
 // The author's address and the subject of an article being answered by mail.
 #include "posting/reply_address.h"
 
+#include "frame/header_text.h"
 #include "frame/message_box.h"
 #include "frame/text_utils.h"
 #include "platform/dos/dos_file.h"
@@ -55,11 +56,20 @@ void read_reply_address(const std::string& articleName) {
   }
   bool sawReplyTo = false;
   bool sawSubject = false;
+  bool inSubject = false;
+  std::string header, subject;
   std::string piece;
   while (read_piece(article, piece)) {
     drop_trailing_blanks(piece);
     if (piece.empty() || piece[0] == '\n')
       break;
+    header += piece;
+    bool continues = piece[0] == ' ' || piece[0] == '\t';
+    if (inSubject && continues) {
+      subject += piece;  // a folded Subject goes on
+      continue;
+    }
+    inSubject = false;
     if (piece.rfind("From:", 0) == 0 && !sawReplyTo) {
       reply.replyAddress = from_column(piece, 6, 320);
       extract_address(reply.replyAddress);
@@ -68,16 +78,18 @@ void read_reply_address(const std::string& articleName) {
       extract_address(reply.replyAddress);
       sawReplyTo = true;
     } else if (piece.rfind("Subject:", 0) == 0) {
-      std::string subject = from_column(piece, 9, 299);
-      strip_leading_spaces(subject);
-      std::size_t end = subject.find('\n');
-      if (end != std::string::npos)
-        subject.erase(end);
-      trim_to(subject, 300);
-      reply.replySubject = subject;
+      subject = from_column(piece, 9, 299);
       sawSubject = true;
+      inSubject = true;
     }
   }
-  if (!sawSubject)
+  if (!sawSubject) {
     reply.replySubject = "... no subject ...";
+    return;
+  }
+  // The subject as the list shows it: encoded-words decoded into CP437.
+  subject = header_value_to_cp437(subject, content_type_charset(header));
+  strip_leading_spaces(subject);
+  trim_to(subject, 300);
+  reply.replySubject = subject;
 }

@@ -117,6 +117,15 @@ TEST_F(FilteredCopyFiles, HeaderLinesInArticleOrderThenBody) {
        kNulHeader,
        {"X-Bin:"},
        bytes("X-Bin: a\0b\r\n\r\nbody\r\n")},
+      // The lines that say how the body is encoded stay, folded ones whole,
+      // so that a viewing filter can decode it.
+      {"MIME lines kept",
+       "From: a\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed;\r\n"
+       " boundary=\"b\"\r\n X-Fold: z\r\ncontent-transfer-encoding: 8bit\r\n"
+       "Subject: s\r\n\r\nbody\r\n",
+       {"Subject:"},
+       "MIME-Version: 1.0\r\nContent-Type: multipart/mixed;\r\n boundary=\"b\"\r\n X-Fold: "
+       "z\r\ncontent-transfer-encoding: 8bit\r\nSubject: s\r\n\r\nbody\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(copy_of(c.article, c.words), c.copy) << c.name;
 }

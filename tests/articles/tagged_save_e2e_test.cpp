@@ -283,6 +283,23 @@ TEST(DecodeTagged, DecodedFilesMovedIntoTheHomeOnlyUnderFreeNames) {
   EXPECT_EQ(site.join(), "alt.test 0\r\n");
 }
 
+// What the decoder says on its standard error (a part missing, a CRC that
+// does not match) shows in the box, folded to its width, controls harmless.
+TEST(DecodeTagged, TheDecodersOwnMessageIsShown) {
+  Site site("decode_message");
+  write_script(site.host("bin/uudecode"),
+               "printf 'uudecode: part 2 of 3 does not match its CRC (17388812, should be "
+               "17388813); nothing written \\033[2J\\n' >&2\nexit 1\n");
+  auto r = site.run(tag_lines({0, 1}, "^xQ"));
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const tptest::ScreenShot* box = r.find("NOTHING WAS DECODED");
+  ASSERT_NE(box, nullptr) << r.last().dump();
+  EXPECT_TRUE(box->contains("uudecode: part 2 of 3 does not match its CRC (17388812, should be"))
+      << box->dump();
+  EXPECT_TRUE(box->contains("17388813); nothing written ?[2J")) << box->dump();
+  EXPECT_TRUE(site.home_files().empty());
+}
+
 TEST(DecodeTagged, NothingTaggedDoesNothing) {
   Site site("decode_none");
   auto r = site.run("<Enter>^Q");

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -505,6 +506,83 @@ TEST(InnEndToEnd, TwoSessionsPostInOneSecond) {
   EXPECT_NE(ids[0], ids[1]);
   // The same second: the same stamp up to the process number.
   EXPECT_EQ(ids[0].substr(0, ids[0].find('.')), ids[1].substr(0, ids[1].find('.')));
+}
+
+// Python's own newsreader code over a plain socket (nntplib leaves Python).
+int nntp_client(const std::string& args) {
+  std::string cmd =
+      "python3 " +
+      shell_quote(std::string(TIDEPOOL_SOURCE_DIR) + "/tests/tools/inn/nntp_client.py") + " " +
+      args;
+  return std::system(cmd.c_str());
+}
+
+// A caller on a console types an 8-bit subject and body: what INN hands
+// out is read back by Python's email package as exactly that text.
+TEST(InnEndToEnd, EightBitPostReadBackByPythonsEmail) {
+  REQUIRE_INN();
+  InnServer server(tptest::make_scratch_dir("inn_e2e_mime_srv") + "/inn", kGroups);
+  ASSERT_TRUE(server.started());
+  InnBbs bbs("inn_e2e_mime", server);
+  ASSERT_EQ(bbs.setupStatus, 0) << bbs.setupOutput;
+  bbs.joinText = "tp.test 0\n";
+  bbs.write();
+  ASSERT_EQ(bbs.sync(), 0);
+
+  const std::string text = "Gr\xC3\xBC\xC3\x9F\x65 aus K\xC3\xB6ln";
+  auto r = bbs.run_door(" NP<Enter>" + text + "<Enter>YQ", {{"EDIT_TEXT", text}});
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_EQ(r.err.find("RNEWS:"), std::string::npos) << r.err;
+  std::string posted = server.spool() + "/tp/test/1";
+  ASSERT_TRUE(fs::exists(posted)) << r.err;
+  std::string article = tptest::read_file(posted);
+  EXPECT_EQ(header_of(article, "Subject"), "=?UTF-8?Q?Gr=C3=BC=C3=9Fe_aus_K=C3=B6ln?=") << article;
+  EXPECT_EQ(header_of(article, "Content-Type"), "text/plain; charset=UTF-8") << article;
+  std::string id = header_of(article, "Message-ID");
+  EXPECT_EQ(fetch_and_log(server.port(), id).rfind("220 ", 0), 0u);
+
+  std::string out = tptest::make_scratch_dir("inn_e2e_mime_read");
+  ASSERT_EQ(nntp_client("read " + std::to_string(server.port()) + " " + shell_quote(id) + " " +
+                        shell_quote(out)),
+            0);
+  EXPECT_EQ(tptest::read_file(out + "/subject"), text);
+  std::string body = tptest::read_file(out + "/body");
+  std::size_t first = body.find_first_not_of("\r\n"), last = body.find_last_not_of("\r\n");
+  ASSERT_NE(first, std::string::npos) << body;
+  EXPECT_EQ(body.substr(first, last - first + 1), text) << body;
+}
+
+// A binary posted as three yEnc parts by a newsreader that is not ours
+// (Python, over NNTP): "^" on the three articles, tagged in another order,
+// gives the file back byte for byte.
+TEST(InnEndToEnd, YencPartsFromAnotherClientDecodeByteForByte) {
+  REQUIRE_INN();
+  InnServer server(tptest::make_scratch_dir("inn_e2e_yenc_srv") + "/inn", kGroups);
+  ASSERT_TRUE(server.started());
+  std::string source = tptest::make_scratch_dir("inn_e2e_yenc_file") + "/hafen.jpg";
+  std::mt19937 gen(7);
+  std::string data(120000, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i)
+    data[i] = static_cast<char>(i < 256 ? i : gen() & 0xff);
+  tptest::write_file(source, data);
+  ASSERT_EQ(nntp_client("yenc " + std::to_string(server.port()) + " tp.test " +
+                        shell_quote(source) + " 3"),
+            0);
+  for (int n = 1; n <= 3; ++n)
+    ASSERT_TRUE(fs::exists(server.spool() + "/tp/test/" + std::to_string(n))) << n;
+
+  InnBbs bbs("inn_e2e_yenc", server);
+  ASSERT_EQ(bbs.setupStatus, 0) << bbs.setupOutput;
+  bbs.joinText = "tp.test 0\n";
+  bbs.write();
+  ASSERT_EQ(bbs.sync(), 0);
+  auto r = bbs.run_door("<Enter><Home><Down><Down>Y<Home>Y<Home><Down>Y^xQ");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_NE(r.find("WRITTEN: hafen.jpg"), nullptr) << r.err << r.last().dump();
+  std::string decoded = bbs.user_dir() + "/hafen.jpg";
+  ASSERT_TRUE(fs::exists(decoded)) << r.err;
+  EXPECT_TRUE(tptest::read_file(decoded) == data);
+  EXPECT_EQ(leftovers(bbs.user_dir()), std::vector<std::string>{"hafen.jpg"});
 }
 
 // B posts a binary of three parts within one second: INN takes all three,

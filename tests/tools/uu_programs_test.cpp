@@ -251,7 +251,7 @@ TEST(UuPrograms, BadInputWritesNothing) {
     int status;
     std::string says;
   } cases[] = {
-      {decoder() + " ../text.txt", 1, "no uuencoded data found"},
+      {decoder() + " ../text.txt", 1, "no uuencoded, yEnc or MIME base64 data found"},
       {decoder() + " ../missing.uue", 1, "missing.uue"},
       {decoder() + " ../x2.UUE", 1, "section 1 of 3 is missing"},
       {decoder() + " ../dot.uu", 1, "no usable file name"},
