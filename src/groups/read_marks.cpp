@@ -3,8 +3,6 @@
 #include "groups/read_marks.h"
 
 #include "frame/current_group.h"
-#include "frame/exit_reader.h"
-#include "frame/message_box.h"
 #include "groups/group_list.h"
 #include "groups/group_table.h"
 #include "groups/join_file.h"
@@ -57,10 +55,10 @@ void ReadMarks::save(const PageReads& page) {
     return;
   CurrentGroup& group = current_group();
   GroupTable& table = group_table();
-  if (table.find_group(dos::lower_ascii(group.name), true) != 0) {
-    MessageBox::show("!!! GROUP NOT IN DATABASE !!!");
-    exit_reader(-1);
-  }
+  // A group that left the table while it was open (a sync dropped it) ends
+  // nothing: its marks stay in the join file as they are.
+  if (table.find_group(dos::lower_ascii(group.name), true) != 0)
+    return;
   std::string name = table.text(table.found_by_alias() ? table.fAlias : table.fGrpName, 80);
   name = dos::upper_ascii(name);
   int32_t high = table.number(table.fHighNum);

@@ -100,6 +100,19 @@ TEST(ReadMarksTest, JoinMarkStopsBelowTheFirstUnreadArticle) {
   }
 }
 
+// A group the table no longer holds (a sync dropped it while it was open)
+// ends nothing: its marks stay as they are, the session goes on.
+TEST(ReadMarksTest, AGroupThatLeftTheTableKeepsItsMarks) {
+  tptest::ReaderStateGuard state;
+  MarksSite site("marks_gone", 110);
+  ASSERT_NO_FATAL_FAILURE(site.open_table({group_spec("other.y", 9)}));
+  show_new() = 1;
+  ReadMarks::save(page_of(100, 110, span(101, 110)));
+  EXPECT_EQ(site.join_bytes(), "rec.x 100\r\nother.y 5\r\n");
+  EXPECT_EQ(rng_bytes(site), "(none)");
+  EXPECT_FALSE(site.has_join_new());
+}
+
 // Ranges kept from before meet this page's marks: U on an article read
 // before takes it out, the mark passes what the page closes, other groups'
 // lines stay, and numbers that name no article go with the next one above.
