@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dos/hangup.h"
+#include "platform/interp/command_interpreter.h"
 #include "platform/terminal/ansi_key_decoder.h"
 #include "platform/terminal/ansi_screen_writer.h"
 
@@ -116,7 +117,8 @@ int AnsiConnection::start(std::string& err) {
     for (int i = 0; i < 10 && small_terminal(cols, rows); ++i) poll(nullptr, 0, 50);
     if (small_terminal(cols, rows)) {
       err = "The terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
-            "; the screen needs at least 80 x 25.";
+            "; the screen needs at least 80 x 25. Set your terminal program to 80 columns "
+            "and 25 lines (not 24) and call again.";
       return -1;
     }
   }
@@ -125,12 +127,15 @@ int AnsiConnection::start(std::string& err) {
   suspended_ = false;
   shown_ = AnsiShown{};
   send(kTakeOver, sizeof kTakeOver - 1);
+  // The viewer and the editor reach the caller through the door too.
+  dos::set_relay_children(true);
   return 0;
 }
 
 void AnsiConnection::stop() {
   if (!up_)
     return;
+  dos::set_relay_children(false);
   if (!lost_)
     send(kGiveBack, sizeof kGiveBack - 1);
   if (!suspended_)

@@ -41,7 +41,8 @@ void write_all(const char* text, std::size_t n) {
 std::string terminal_too_small_message(int cols, int rows) {
   return "The terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
          "; the screen needs at least 80 x 25. Make the window larger (in tmux: "
-         "tmux resize-window -x 80 -y 25) and start again.";
+         "tmux resize-window -x 80 -y 25) and start again; calling in to a BBS, set your "
+         "terminal program to 80 columns and 25 lines (not 24) and call again.";
 }
 
 int ensure_terminal_size(int cols, int rows, std::string& err) {
