@@ -131,7 +131,7 @@ class DropReader {
   bool has_lines(std::size_t count);
   std::string text(int line) const { return std::string(trimmed(lines_[line - 1])); }
   bool number(int line, long lo, long hi, const char* what, long& value);
-  int name_missing(const std::string& lines);
+  int name_missing(const std::string& where);
   int fail(int line, const std::string& what);
 
   std::string path_;
@@ -149,20 +149,20 @@ bool DropReader::has_lines(std::size_t count) {
   if (lines_.size() >= count)
     return true;
   fail(static_cast<int>(lines_.size()) + 1,
-       lines_.empty() ? std::string("MISSING, THE FILE IS EMPTY")
-                      : "MISSING, THE FILE ENDS AFTER LINE " + std::to_string(lines_.size()));
+       lines_.empty() ? std::string("MISSING (THE FILE IS EMPTY)")
+                      : "MISSING (THE FILE ENDS AFTER LINE " + std::to_string(lines_.size()) + ")");
   return false;
 }
 
 bool DropReader::number(int line, long lo, long hi, const char* what, long& value) {
   if (parse_number(lines_[line - 1], lo, hi, value))
     return true;
-  fail(line, std::string(what) + " IS NO NUMBER");
+  fail(line, std::string("NO NUMBER (") + what + ")");
   return false;
 }
 
-int DropReader::name_missing(const std::string& lines) {
-  message_ = "!!! DROP FILE " + path_ + " LINES " + lines + ": NO USER NAME !!!";
+int DropReader::name_missing(const std::string& where) {
+  message_ = "!!! DROP FILE " + path_ + " " + where + ": NO USER NAME !!!";
   return -1;
 }
 
@@ -175,14 +175,14 @@ constexpr long kMaxSeconds = 10L * 366 * 24 * 3600;
 // 9 the minutes left, 11 the node.
 int DropReader::door32() {
   long level = 0, minutes = 0, node = 0;
-  if (!has_lines(11) || !number(8, kMinLevel, kMaxLevel, "THE SECURITY LEVEL", level) ||
-      !number(9, 0, kMaxSeconds / 60, "THE MINUTES LEFT", minutes) ||
-      !number(11, 0, 65535, "THE NODE", node))
+  if (!has_lines(11) || !number(8, kMinLevel, kMaxLevel, "SECURITY LEVEL", level) ||
+      !number(9, 0, kMaxSeconds / 60, "MINUTES LEFT", minutes) ||
+      !number(11, 0, 65535, "NODE", node))
     return -1;
   out_.realName = text(6);
   out_.alias = text(7);
   if (out_.realName.empty() && out_.alias.empty())
-    return name_missing("6 AND 7");
+    return name_missing("LINES 6 AND 7");
   out_.accessLevel = static_cast<int32_t>(level);
   out_.secondsLeft = minutes * 60;
   out_.node = static_cast<int>(node);
@@ -201,21 +201,21 @@ int DropReader::door_sys() {
   }
   if (count < 52 && !shortForm)
     return fail(static_cast<int>(count) + 1,
-                "MISSING, A DOOR.SYS HAS 31 OR 52 LINES AND THIS ONE " + std::to_string(count));
+                "MISSING (A DOOR.SYS HAS 31 OR 52 LINES, THIS ONE " + std::to_string(count) + ")");
   long node = 0, level = 0, seconds = 0, minutes = 0;
-  if (!number(4, 0, 65535, "THE NODE", node) ||
-      !number(15, kMinLevel, kMaxLevel, "THE SECURITY LEVEL", level))
+  if (!number(4, 0, 65535, "NODE", node) ||
+      !number(15, kMinLevel, kMaxLevel, "SECURITY LEVEL", level))
     return -1;
   // The seconds where the file gives them, else the minutes.
   if (!parse_number(lines_[17], 0, kMaxSeconds, seconds)) {
-    if (!number(19, 0, kMaxSeconds / 60, "THE MINUTES LEFT", minutes))
-      return -1;
+    if (!parse_number(lines_[18], 0, kMaxSeconds / 60, minutes))
+      return fail(18, "NO NUMBER (SECONDS LEFT)");
     seconds = minutes * 60;
   }
   out_.realName = text(10);
   out_.alias = shortForm ? "" : text(36);
   if (out_.realName.empty() && out_.alias.empty())
-    return name_missing(shortForm ? "10" : "10 AND 36");
+    return name_missing(shortForm ? "LINE 10" : "LINES 10 AND 36");
   out_.node = static_cast<int>(node);
   out_.accessLevel = static_cast<int32_t>(level);
   out_.secondsLeft = seconds;
@@ -226,14 +226,14 @@ int DropReader::door_sys() {
 // the minutes left; the node is the n of its name.
 int DropReader::dorinfo(std::string_view name) {
   long level = 0, minutes = 0;
-  if (!has_lines(12) || !number(11, kMinLevel, kMaxLevel, "THE SECURITY LEVEL", level) ||
-      !number(12, 0, kMaxSeconds / 60, "THE MINUTES LEFT", minutes))
+  if (!has_lines(12) || !number(11, kMinLevel, kMaxLevel, "SECURITY LEVEL", level) ||
+      !number(12, 0, kMaxSeconds / 60, "MINUTES LEFT", minutes))
     return -1;
   std::string first = text(7), last = text(8);
   out_.realName = last.empty() ? first : first.empty() ? last : first + " " + last;
   out_.alias.clear();
   if (out_.realName.empty())
-    return name_missing("7 AND 8");
+    return name_missing("LINES 7 AND 8");
   out_.accessLevel = static_cast<int32_t>(level);
   out_.secondsLeft = minutes * 60;
   char n = name.size() == 12 ? name[7] : 0;
