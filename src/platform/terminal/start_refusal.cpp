@@ -7,17 +7,15 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
 
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_backend.h"
 
 namespace kit {
 namespace {
 
 bool talks_to_caller() {
-  const char* name = std::getenv("TIDEPOOL_TERMINAL");
-  return !headless() && name && std::string_view(name) == "ansi";
+  return !headless() && bbs_terminal_named();
 }
 
 bool same_file(int a, int b) {

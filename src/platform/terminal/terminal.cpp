@@ -153,7 +153,8 @@ int start_screen(std::string& err) {
     return -1;
   if (!headless()) {
     backend = choose_terminal_backend(err);
-    if (!backend || ensure_terminal_size(kCols, kRows, err) != 0 || backend->start(err) != 0)
+    if (!backend || ensure_terminal_size(kCols, kRows, err, bbs_terminal_named()) != 0 ||
+        backend->start(err) != 0)
       return -1;
     terminalUp = true;
     static bool atexitDone = false;

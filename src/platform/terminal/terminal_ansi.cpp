@@ -20,6 +20,7 @@
 #include "platform/interp/command_interpreter.h"
 #include "platform/terminal/ansi_key_decoder.h"
 #include "platform/terminal/ansi_screen_writer.h"
+#include "platform/terminal/terminal_size.h"
 
 namespace kit {
 namespace {
@@ -116,9 +117,7 @@ int AnsiConnection::start(std::string& err) {
     send(kResize, sizeof kResize - 1);
     for (int i = 0; i < 10 && small_terminal(cols, rows); ++i) poll(nullptr, 0, 50);
     if (small_terminal(cols, rows)) {
-      err = "The terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
-            "; the screen needs at least 80 x 25. Set your terminal program to 80 columns "
-            "and 25 lines (not 24) and call again.";
+      err = terminal_too_small_message(cols, rows, true);
       return -1;
     }
   }
