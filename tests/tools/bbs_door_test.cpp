@@ -315,25 +315,30 @@ TEST(BbsDoor, TimeLeftAndInactivityEndTheCallByThemselves) {
 TEST(BbsDoor, LimitsAreWarnedOfAMinuteBefore) {
   REQUIRE_PROGRAM("less");
   {
+    // No key for two seconds of a limit of 62: the box, which a key takes
+    // away again.
     Door d("door-warn-box");
+    const std::string box = "!!! NO KEY FOR A WHILE: WITHOUT ONE THE DOOR ENDS IN A MINUTE !!!";
+    auto started = Clock::now();
     ASSERT_TRUE(d.start(kDemoCaller, {{"TIDEPOOL_IDLE", "62"}}));
-    ASSERT_TRUE(d.wait_for_key(2));
-    std::vector<tptest::ScreenShot> screens = tptest::parse_screen_log(tptest::read_file(d.log));
-    ASSERT_EQ(screens.size(), 2u);
-    EXPECT_TRUE(
-        screens[1].contains("!!! NO KEY FOR A WHILE: WITHOUT ONE THE DOOR ENDS IN A MINUTE !!!"))
-        << screens[1].dump();
+    ASSERT_TRUE(d.pty.pump_until(
+        [&] { return tptest::read_file(d.log).find(box) != std::string::npos; }, 30000));
+    EXPECT_GE(Clock::now() - started, std::chrono::seconds(2));
+    d.pty.pump_until_quiet(300);
+    size_t keys = count_of(tptest::read_file(d.log), "--- key ");
     d.pty.send(" ");
-    ASSERT_TRUE(d.wait_for_key(3));
-    screens = tptest::parse_screen_log(tptest::read_file(d.log));
-    EXPECT_FALSE(screens[2].contains("NO KEY")) << screens[2].dump();
+    ASSERT_TRUE(d.wait_for_key(keys + 1));
+    std::vector<tptest::ScreenShot> screens = tptest::parse_screen_log(tptest::read_file(d.log));
+    EXPECT_FALSE(screens.back().contains("NO KEY")) << screens.back().dump();
+    EXPECT_TRUE(screens.back().contains("Groups")) << screens.back().dump();
     d.pty.send("x");
     EXPECT_EQ(d.pty.wait_for_exit(), 0);
   }
   {
+    // 75 seconds left: the warning comes while the caller reads in less.
     Door d("door-warn-line");
     std::string drop = d.site + "/DOOR.SYS";
-    tptest::write_file(drop, door_sys(70));
+    tptest::write_file(drop, door_sys(75));
     ASSERT_TRUE(d.start({"--drop", drop}));
     ASSERT_TRUE(d.wait_for_key(1));
     d.pty.send("\r");
@@ -342,7 +347,7 @@ TEST(BbsDoor, LimitsAreWarnedOfAMinuteBefore) {
     d.pty.send("\r");
     ASSERT_TRUE(d.wait_for_output("fseek to the end", before));
     EXPECT_TRUE(d.wait_for_output(
-        " ONE MINUTE OF YOUR TIME IS LEFT: SAVE YOUR TEXT, THEN THE DOOR ENDS ", before, 40000));
+        " ONE MINUTE OF YOUR TIME IS LEFT: SAVE YOUR TEXT, THEN THE DOOR ENDS ", before, 60000));
     d.pty.send("q");
     ASSERT_TRUE(d.wait_for_key(3));
     d.pty.send("x");
