@@ -2,7 +2,6 @@
 #include "frame/child_runner.h"
 
 #include "platform/dos/environment.h"
-#include "platform/dos/hangup.h"
 #include "platform/interp/command_interpreter.h"
 
 namespace {
@@ -25,12 +24,7 @@ int ChildRunner::run(const std::string& label, const std::string& tail,
   options.keepOutput = label == "edit";
   options.ownGroup = label == "rnews" || label == "rmail" || label == "uuencode";
   options.stderrPath = stderrPath;
-  int status = dos::run_command_tail(tail, options);
-  // An editor ended by the end of the call: the call ends here, before
-  // anything is done to the text, so the editor's last save is what stays.
-  if (label == "edit" && proc::hangup_signal() != 0)
-    proc::take_hangup();
-  return status;
+  return dos::run_command_tail(tail, options);
 }
 
 int ChildRunner::shell(const std::string& command) {

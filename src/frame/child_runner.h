@@ -12,9 +12,8 @@ struct ChildRunner {
   // while it still ran. The intakes and the encoder ("rnews", "rmail",
   // "uuencode") run in a process group of their own, so that a hang-up
   // does not stop them half-way; every other program is ended by a hang-up
-  // (and by a limit of the call), and after the editor the call then ends
-  // at once. With `stderrPath` (a DOS path) the program's standard error
-  // goes to that file.
+  // (and by a limit of the call). With `stderrPath` (a DOS path) the
+  // program's standard error goes to that file.
   static int run(const std::string& label, const std::string& tail,
                  const std::string& stderrPath = "");
   // The command-processor call: 0 when the command ran, non-zero when it
