@@ -271,10 +271,16 @@ TEST(BbsDoor, HangUpWhileTheEditorRunsKeepsTheSavedText) {
   EXPECT_EQ(d.pty.wait_for_exit(30000), 128 + SIGHUP);
   EXPECT_LT(Clock::now() - hungUp, std::chrono::seconds(15));
   EXPECT_TRUE(orphans.none_left()) << orphans.left().size() << " processes left";
-  ASSERT_TRUE(fs::exists(d.home() + "/DRAFT.001"));
-  std::string draft = tptest::read_file(d.home() + "/DRAFT.001");
-  EXPECT_EQ(draft.find("First line"), 0u) << draft;
-  EXPECT_NE(draft.find("First line\r\nSecond line"), std::string::npos) << draft;
+  // Kept once, as the posting code keeps a text the hang-up stopped.
+  std::vector<std::string> kept;
+  for (const auto& e : fs::directory_iterator(d.home())) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("DRAFT.", 0) == 0 || name.rfind("UNSENT.", 0) == 0)
+      kept.push_back(name);
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  std::string text = tptest::read_file(d.home() + "/" + kept[0]);
+  EXPECT_NE(text.find("First line\r\nSecond line\r\n"), std::string::npos) << kept[0] << text;
   EXPECT_TRUE(temporaries(d.home()).empty());
 }
 
