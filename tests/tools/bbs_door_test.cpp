@@ -316,6 +316,28 @@ TEST(BbsDoor, TimeLeftAndInactivityEndTheCallByThemselves) {
   }
 }
 
+// Keys typed into the viewer keep the call going past the inactivity limit;
+// once they stop, the limit ends the call with the viewer open.
+TEST(BbsDoor, KeysTypedIntoTheViewerCountAsActivity) {
+  REQUIRE_PROGRAM("less");
+  Door d("door-active");
+  ASSERT_TRUE(d.start(kDemoCaller, {{"TIDEPOOL_IDLE", "4"}}));
+  ASSERT_TRUE(d.wait_for_key(1));
+  d.pty.send("\r");
+  ASSERT_TRUE(d.wait_for_key(2));
+  size_t before = d.pty.output().size();
+  d.pty.send("\r");
+  ASSERT_TRUE(d.wait_for_output("fseek to the end", before));
+  auto typing = Clock::now();
+  while (Clock::now() - typing < std::chrono::seconds(8)) {
+    d.pty.send("k");  // a line back in less
+    EXPECT_EQ(d.pty.wait_for_exit(1000), -1) << "ended while the caller typed";
+  }
+  EXPECT_EQ(d.pty.wait_for_exit(30000), 0);
+  EXPECT_NE(d.pty.output().find("!!! NO KEY FOR TOO LONG: THE DOOR ENDS !!!"), std::string::npos);
+  EXPECT_NE(d.join().find("comp.lang.c 4\r\n"), std::string::npos) << d.join();
+}
+
 // A minute before the end: a box over the list, or, while the viewer has
 // the screen, a line on the caller's bottom row.
 TEST(BbsDoor, LimitsAreWarnedOfAMinuteBefore) {
