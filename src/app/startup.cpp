@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/limit_notices.h"
 #include "app/main_loop.h"
 #include "articles/article_list.h"
 #include "frame/child_runner.h"
 #include "frame/command_line.h"
 #include "frame/config_file.h"
+#include "frame/drop_file.h"
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
 #include "frame/reader.h"
@@ -16,13 +18,17 @@
 #include "frame/usage_text.h"
 #include "groups/group_list.h"
 #include "groups/group_table.h"
+#include "platform/dos/call_limits.h"
+#include "platform/dos/dos_file.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/hangup.h"
+#include "platform/dos/make_dir.h"
 #include "platform/dos/memory.h"
 #include "platform/dos/process.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/window.h"
+#include "platform/terminal/start_refusal.h"
 #include "platform/terminal/terminal.h"
 
 namespace {
@@ -30,11 +36,37 @@ namespace {
 // Free memory the reader needs beside its two lists.
 constexpr long kMinFreeMemory = 120000;
 constexpr std::size_t kUserDirRoom = 119;
+// The inactivity limit of a caller who came through a BBS package.
+constexpr long kDoorIdleSeconds = 300;
 
-// A console-phase failure: the message and two line ends, then the end.
+// A console-phase failure: the message and two line ends, then the end. A
+// BBS caller gets to read it first.
 [[noreturn]] void fail(std::FILE* stream, const std::string& message) {
   std::fprintf(stream, "%s\n\n", message.c_str());
+  kit::show_start_refusal(message, stream == stdout);
   proc::end_process(-2);
+}
+
+bool ansi_terminal() {
+  std::string name;
+  return dos::get_env("TIDEPOOL_TERMINAL", name) && name == "ansi";
+}
+
+// TIDEPOOL_IDLE in seconds (0: none); without it the door's default for a
+// caller from a BBS package. -1 with a message when it is no number.
+int idle_seconds(bool fromPackage, long& seconds, std::string& err) {
+  std::string value;
+  seconds = fromPackage ? kDoorIdleSeconds : 0;
+  if (!dos::get_env("TIDEPOOL_IDLE", value))
+    return 0;
+  bool digits = !value.empty() && value.size() <= 9;
+  for (char c : value) digits = digits && c >= '0' && c <= '9';
+  if (!digits) {
+    err = "TIDEPOOL_IDLE is \"" + value + "\"; it must be a number of seconds (0 for none).";
+    return -1;
+  }
+  seconds = parse_long(value);
+  return 0;
 }
 
 // One write of a ready text: formatting it would take printf's large
@@ -67,12 +99,25 @@ void return_to_start(const Reader& r) {
 
 // A hang-up or termination ends the run as Q does in the screen that is open,
 // without questions: the open article list saves its marks, the start
-// directory comes back, and the status tells the signal.
+// directory comes back, and the status tells the signal. A limit of the call
+// ends it the same way, after its message, with status 0.
 void end_after_hangup(int signal) {
   article_list().save_marks_if_open();
+  if (signal < 0)
+    show_limit_end(signal);
   Reader& r = reader();
   return_to_start(r);
-  exit_reader(128 + signal);
+  exit_reader(proc::hangup_status(signal));
+}
+
+// The caller from the drop file the BBS package wrote: its limits start now.
+void read_drop_caller(int argc, char** argv, Reader& r) {
+  DropCaller caller;
+  std::string message;
+  if (read_drop_file(argv[3], caller, message) != 0)
+    fail(stderr, message);
+  fill_identity_from_drop(argc, argv, caller, r.user);
+  proc::set_time_left(caller.secondsLeft);
 }
 
 void console_phase(int argc, char** argv, Reader& r) {
@@ -87,18 +132,26 @@ void console_phase(int argc, char** argv, Reader& r) {
   if (dos::init_drives(err) != 0)
     fail(stderr, err);
 
-  if (!argument_count_ok(argc)) {
+  bool fromPackage = drop_form(argc, argv);
+  if (!fromPackage && !argument_count_ok(argc)) {
     write_usage();
     proc::end_process(-2);
   }
-  err = check_login_name(argv[2]);
+  err = fromPackage ? check_drop_arguments(argc, argv) : check_login_name(argv[2]);
   if (!err.empty())
+    fail(stderr, err);
+  long idle = 0;
+  if (idle_seconds(fromPackage || ansi_terminal(), idle, err) != 0)
     fail(stderr, err);
 
   std::string message;
   if (read_config_file(argv[1], r.config, message) != 0)
     fail(stderr, message);
-  fill_identity(argc, argv, r.user);
+  if (fromPackage)
+    read_drop_caller(argc, argv, r);
+  else
+    fill_identity(argc, argv, r.user);
+  proc::set_idle_limit(idle);
   if (check_config_values(r.config, message) != 0)
     fail(stderr, message);
   if (check_capacities(r.config, message) != 0)
@@ -129,7 +182,17 @@ void release_at_exit(int) {
   kit::set_cursor(23, 0);
 }
 
-void screen_phase(Reader& r) {
+// A caller from a BBS package may be new: the directory is made for them.
+void make_user_dir(const std::string& userDir) {
+  if (dos::file_exists(userDir))
+    return;
+  if (dos::make_dir(userDir) != 0) {
+    MessageBox::show("!!! CAN'T CREATE USER DIRECTORY !!!");
+    exit_reader(-2);
+  }
+}
+
+void screen_phase(Reader& r, bool fromPackage) {
   std::string err;
   if (kit::start_screen(err) != 0) {
     article_list().release();
@@ -137,6 +200,7 @@ void screen_phase(Reader& r) {
     fail(stderr, err);
   }
   proc::add_exit_hook(release_at_exit);
+  install_limit_notices();
   kit::clear_screen(7);
   kit::park_cursor();
 
@@ -146,6 +210,8 @@ void screen_phase(Reader& r) {
     MessageBox::show("!!! USER DIRECTORY ENTRY IN STATIC FILE NOT CORRECT !!!");
     exit_reader(-1);
   }
+  if (fromPackage)
+    make_user_dir(r.user.userDir);
   r.setup.load(r.user.userDir);
   group_table().set_paths(r.config.binDir);
   ChildRunner::init(r.config.binDir, 255);
@@ -163,7 +229,7 @@ void screen_phase(Reader& r) {
 void reader_main(int argc, char** argv) {
   Reader& r = reader();
   console_phase(argc, argv, r);
-  screen_phase(r);
+  screen_phase(r, drop_form(argc, argv));
 
   if (run_main_loop(reader_screens()) != 0)
     exit_reader(-2);

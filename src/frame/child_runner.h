@@ -11,7 +11,8 @@ struct ChildRunner {
   // -1 when it could not be started, -2 when a hang-up's grace ran out
   // while it still ran. The intakes and the encoder ("rnews", "rmail",
   // "uuencode") run in a process group of their own, so that a hang-up
-  // does not stop them half-way. With `stderrPath` (a DOS path) the
+  // does not stop them half-way; every other program is ended by a hang-up
+  // (and by a limit of the call). With `stderrPath` (a DOS path) the
   // program's standard error goes to that file.
   static int run(const std::string& label, const std::string& tail,
                  const std::string& stderrPath = "");

@@ -1,4 +1,5 @@
-// Who the caller is, from the command line and the site's USER directory.
+// Who the caller is, from the command line (or the drop file) and the site's
+// USER directory.
 #pragma once
 
 #include <cstdint>
@@ -10,4 +11,5 @@ struct UserIdentity {
   int32_t accessLevel = 0;
   std::string realName = ".. noname ..";  // at most 79 characters
   std::string userDir;                    // userRoot + "\" + loginName, at most 119
+  int node = 0;                           // the BBS's node, from a drop file; 0 unknown
 };

@@ -1,14 +1,11 @@
 // The two temporary files of one outgoing message in the caller's directory.
 #include "posting/temp_pair.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "frame/message_box.h"
 #include "platform/dos/dos_file.h"
-#include "platform/dos/drives.h"
 #include "platform/dos/process.h"
 #include "posting/kept_text.h"
 
@@ -34,14 +31,6 @@ void remove_leftovers(const std::string& body) {
     if (dos::is_plain_or_missing(body + suffix))
       dos::remove_file(body + suffix);
   }
-}
-
-long modified(const std::string& dosPath) {
-  std::string host = dos::resolve(dosPath);
-  struct stat st;
-  if (host.empty() || ::lstat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    return -1;
-  return static_cast<long>(st.st_mtime);
 }
 
 // A body the caller wrote anything into; the empty line the reader puts
@@ -87,6 +76,9 @@ int TempPair::create(const std::string& dir) {
     MessageBox::show("!!! CAN'T CREATE TEMPORARY FILE !!!");
     return -1;
   }
+  // What an editor left beside a body of the same name in an earlier run is
+  // not this caller's newest text.
+  remove_leftovers(body_);
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -110,9 +102,10 @@ void TempPair::keep_at_exit() {
   keepBody_ = false;
   keepSubmission_ = false;
   // The editor's emergency save holds what the caller wrote last, newer
-  // than the body and so than a submission built from it.
+  // than the body and so than a submission built from it (a save left by
+  // an earlier run went when the pair was created).
   std::string save = body_.empty() ? "" : body_ + kEditorLeftovers[0];
-  if (!save.empty() && modified(save) >= 0 && modified(save) >= modified(body_)) {
+  if (!save.empty() && dos::file_length(save) >= 0) {
     dos::remove_file(body_);
     dos::rename_file(save, body_);
     keepBody_ = has_text(body_);

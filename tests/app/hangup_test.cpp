@@ -115,11 +115,18 @@ TEST(Hangup, KillAtRandomMomentsLosesNothing) {
     kill(reader.pid(), SIGHUP);
     tptest::RunResult r = reader.finish();
     signalled += r.status == 128 + SIGHUP;
-    std::string expected = before;
-    expected.replace(expected.find("alt.test 0"), 10, "alt.test " + std::to_string(site.views()));
-    bool ok = (r.status == 128 + SIGHUP || r.status == 0) &&
-              tptest::read_file(joinPath) == expected && !fs::exists(joinPath + ".NEW") &&
-              site.temp_files() == 0;
+    auto expected = [&](int views) {
+      std::string text = before;
+      text.replace(text.find("alt.test 0"), 10, "alt.test " + std::to_string(views));
+      return text;
+    };
+    // The hang-up ends a viewer that runs: its article counts as read, even
+    // when the viewer was ended before it could log the view.
+    std::string join = tptest::read_file(joinPath);
+    bool marked = join == expected(site.views()) ||
+                  (r.status == 128 + SIGHUP && join == expected(site.views() + 1));
+    bool ok = (r.status == 128 + SIGHUP || r.status == 0) && marked &&
+              !fs::exists(joinPath + ".NEW") && site.temp_files() == 0;
     if (!ok) {
       ++failures;
       ADD_FAILURE() << "run " << run << ": status " << r.status << ", views " << site.views()

@@ -206,6 +206,8 @@ TEST_F(FileOpsTest, APairLeftAtTheEndKeepsTheNewestText) {
       {"the body before", false, "my text", "", "DRAFT.001", "my text"},
       {"the editor's save after a hang-up", false, "\r\n", "my text, unsaved", "DRAFT.001",
        "my text, unsaved"},
+      {"the editor's save over a submission built after it", true, "\r\n", "my text, unsaved",
+       "DRAFT.001", "my text, unsaved"},
       {"nothing written at all", false, "\r\n", "", nullptr, ""},
   };
   for (const Case& c : cases) {

@@ -39,6 +39,8 @@ class PtySession {
   void hang_up();
 
   const std::string& output() const { return out_; }
+  // The program's process id while it runs.
+  pid_t pid() const { return pid_; }
 
  private:
   // Reads what arrives within `waitMs`; false when nothing did.

@@ -15,6 +15,10 @@ int callsWhileRunning = 0;
 constexpr int kMaxCallsWhileRunning = 64;
 }  // namespace
 
+int hangup_status(int reason) {
+  return reason > 0 ? 128 + reason : 0;
+}
+
 void request_hangup(int signal) {
   if (pending == 0)
     pending = signal;
@@ -34,13 +38,13 @@ void take_hangup() {
     return;
   if (running) {
     if (++callsWhileRunning > kMaxCallsWhileRunning)
-      end_process(128 + signal);
+      end_process(hangup_status(signal));
     return;
   }
   running = true;
   if (wayOut)
     wayOut(signal);
-  end_process(128 + signal);
+  end_process(hangup_status(signal));
 }
 
 }  // namespace proc

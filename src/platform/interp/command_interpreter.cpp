@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,15 +15,21 @@
 #include <cstdlib>
 
 #include "platform/dos/ascii_case.h"
+#include "platform/dos/call_limits.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/hangup.h"
+#include "platform/dos/limit_alarm.h"
 #include "platform/dos/split_text.h"
+#include "platform/interp/child_ending.h"
+#include "platform/interp/foreground_handover.h"
+#include "platform/interp/pty_relay.h"
 
 namespace dos {
 namespace {
 
 void (*handoverBefore)() = nullptr;
 void (*handoverAfter)() = nullptr;
+bool relayChildren = false;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -140,12 +147,16 @@ class IgnoreInterrupts {
   struct sigaction oldQuit_ {};
 };
 
-// The descriptors and group of a child.
+// The descriptors, group and terminal of a child.
 struct ChildSetup {
   int in = -1;
   int out = -1;
   int err = -1;
-  bool ownGroup = false;
+  // A session of its own on this terminal (the relayed one), else a
+  // process group of its own.
+  int ownTerminal = -1;
+  // The controlling terminal whose foreground it takes, -1 none.
+  int foreground = -1;
 };
 
 // Runs in the forked child: only async-signal-safe calls.
@@ -158,13 +169,26 @@ struct ChildSetup {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  // Outside the terminal's foreground group, a write to the terminal would
-  // stop the program where the terminal has TOSTOP set; ignored, it goes on.
-  if (setup.ownGroup) {
+  bool failed = false;
+  if (setup.ownTerminal >= 0) {
+    failed = ::setsid() < 0 || ::ioctl(setup.ownTerminal, TIOCSCTTY, 0) != 0;
+    for (int fd = 0; fd <= 2 && !failed; ++fd) {
+      bool redirected =
+          (fd == 0 && setup.in >= 0) || (fd == 1 && setup.out >= 0) || (fd == 2 && setup.err >= 0);
+      failed = !redirected && ::dup2(setup.ownTerminal, fd) < 0;
+    }
+  } else {
     ::setpgid(0, 0);
-    ::signal(SIGTTOU, SIG_IGN);
+    // Outside the terminal's foreground group, a write to the terminal
+    // would stop the program where the terminal has TOSTOP set; ignored,
+    // it goes on.
+    if (setup.foreground >= 0)
+      set_foreground(setup.foreground, ::getpid());
+    else
+      ::signal(SIGTTOU, SIG_IGN);
   }
-  if ((setup.in >= 0 && ::dup2(setup.in, 0) < 0) || (setup.out >= 0 && ::dup2(setup.out, 1) < 0) ||
+  if (failed || (setup.in >= 0 && ::dup2(setup.in, 0) < 0) ||
+      (setup.out >= 0 && ::dup2(setup.out, 1) < 0) ||
       (setup.err >= 0 && ::dup2(setup.err, 2) < 0)) {
     int err = errno;
     (void)!::write(report, &err, sizeof err);
@@ -176,36 +200,56 @@ struct ChildSetup {
   ::_exit(127);
 }
 
-// Waits for the child. A child of its own group outlives a hang-up of the
-// caller: once one is pending it gets `graceSeconds` more, then it is left
-// to finish alone.
-int wait_for_child(pid_t pid, bool ownGroup, int graceSeconds) {
+// A child left to finish after a hang-up gets `graceSeconds` more, then it
+// is left to finish alone.
+int wait_out_grace(pid_t pid, int graceSeconds) {
+  int status = 0;
+  for (int tick = 0; tick < graceSeconds * 20; ++tick) {
+    pid_t w = ::waitpid(pid, &status, WNOHANG);
+    if (w == pid)
+      return child_status(status);
+    if (w < 0 && errno != EINTR)
+      return -1;
+    ::usleep(50000);
+  }
+  return kChildStillRunning;
+}
+
+// Waits for a child of its own process group. Once the call has ended (a
+// hang-up, a limit reached while it runs), one that is let finish gets its
+// grace; any other is ended with its group.
+int wait_for_child(pid_t pid, const RunOptions& options) {
+  ChildEnding ending;
   int status = 0;
   for (;;) {
-    pid_t w = ::waitpid(pid, &status, 0);
+    pid_t w;
+    {
+      proc::LimitAlarm alarm(false);
+      w = ::waitpid(pid, &status, WUNTRACED | (ending.begun() ? WNOHANG : 0));
+    }
+    if (w == pid && WIFSTOPPED(status)) {
+      // Stopped by a key or a read from the background: nobody here could
+      // start it again, so it goes on.
+      ::kill(-pid, SIGCONT);
+      ::usleep(50000);
+      continue;
+    }
     if (w == pid)
       break;
     if (w < 0 && errno != EINTR)
       return -1;
-    if (ownGroup && proc::hangup_signal() != 0) {
-      for (int tick = 0; tick < graceSeconds * 20; ++tick) {
-        w = ::waitpid(pid, &status, WNOHANG);
-        if (w == pid)
-          break;
-        if (w < 0 && errno != EINTR)
-          return -1;
-        ::usleep(50000);
-      }
-      if (w != pid)
-        return kChildStillRunning;
-      break;
-    }
+    proc::check_limits();
+    if (proc::hangup_signal() == 0)
+      continue;
+    if (options.ownGroup)
+      return wait_out_grace(pid, options.graceSeconds);
+    ending.begin(pid);
+    ending.kill_if_overdue();
+    if (w == 0)
+      ::usleep(20000);
   }
-  if (WIFEXITED(status))
-    return WEXITSTATUS(status);
-  if (WIFSIGNALED(status))
-    return 128 + WTERMSIG(status);
-  return -1;
+  ending.finish();
+  return child_status(status);
 }
 
 }  // namespace
@@ -335,27 +379,38 @@ int run_command_tail(const std::string& tail, const RunOptions& options) {
   Fd readEnd(report[0]);
   Fd writeEnd(report[1]);
 
+  // A program the caller works with is ended by a hang-up; on the relay
+  // it gets a terminal of its own, else the foreground where the door has
+  // it. One that is let finish stays out of the terminal's way.
+  bool talks = !options.ownGroup;
+  PtyRelay relay;
+  bool relayed = talks && relayChildren && relay.open() == 0;
   std::fflush(nullptr);
   if (handoverBefore)
     handoverBefore();
   int result = -1;
   {
     IgnoreInterrupts quiet;
-    ChildSetup setup{in.get(), out.get(), err.get(), options.ownGroup};
+    ForegroundHandover foreground;
+    ChildSetup setup{in.get(), out.get(), err.get(), relayed ? relay.program_side() : -1,
+                     talks && !relayed ? foreground.tty() : -1};
     pid_t pid = ::fork();
     if (pid == 0)
       exec_child(program.c_str(), argv.data(), setup, writeEnd.get());
     if (pid > 0) {
       // Set from both sides, so that the group exists before either goes on.
-      if (options.ownGroup)
+      if (!relayed)
         ::setpgid(pid, pid);
+      if (setup.foreground >= 0)
+        foreground.give_to(pid);
+      relay.close_program_side();
       writeEnd.reset();
       int execError = 0;
       ssize_t got;
       do {
         got = ::read(readEnd.get(), &execError, sizeof execError);
       } while (got < 0 && errno == EINTR);
-      int status = wait_for_child(pid, options.ownGroup, options.graceSeconds);
+      int status = relayed ? relay.relay(pid) : wait_for_child(pid, options);
       if (got <= 0)
         result = status;
     }
@@ -368,6 +423,14 @@ int run_command_tail(const std::string& tail, const RunOptions& options) {
 void set_terminal_handover(void (*before)(), void (*after)()) {
   handoverBefore = before;
   handoverAfter = after;
+}
+
+void set_relay_children(bool on) {
+  relayChildren = on;
+}
+
+bool relaying_children() {
+  return relayChildren;
 }
 
 }  // namespace dos

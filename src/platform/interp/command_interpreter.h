@@ -36,9 +36,12 @@ struct RunOptions {
   // A standard-output redirection to the null device is not applied: a
   // full-screen program keeps the terminal.
   bool keepOutput = false;
-  // A process group of its own: a hang-up of the caller, which reaches the
-  // terminal's group, does not stop it half-way. While a hang-up is pending
-  // it is waited for at most graceSeconds more.
+  // Let finish after a hang-up: it stays out of the terminal's foreground,
+  // so a hang-up of the caller, which reaches the terminal's foreground,
+  // does not stop it half-way, and while a hang-up is pending it is waited
+  // for at most graceSeconds more. Every other child (the viewer, the
+  // editor) gets the terminal and is ended with its process group once the
+  // call has ended (a hang-up, a limit of the call), within a few seconds.
   bool ownGroup = false;
   int graceSeconds = 120;
   // Its standard error goes to this file (a DOS path, created or emptied);
@@ -58,5 +61,12 @@ int run_command_tail(const std::string& tail, const RunOptions& options = {});
 // Called around every child: the screen layer hands the terminal over and
 // takes it back (redrawing).
 void set_terminal_handover(void (*before)(), void (*after)());
+
+// While on, a child that is not let finish after a hang-up runs on a
+// pseudo-terminal of its own that the door relays to the caller's
+// connection on its standard input and output (pty_relay.h): set while the
+// door talks to the caller over that connection itself.
+void set_relay_children(bool on);
+bool relaying_children();
 
 }  // namespace dos

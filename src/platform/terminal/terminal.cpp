@@ -11,9 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos/call_limits.h"
 #include "platform/dos/hangup.h"
+#include "platform/dos/limit_alarm.h"
 #include "platform/dos/process.h"
 #include "platform/interp/command_interpreter.h"
+#include "platform/kit/key_source.h"
 #include "platform/kit/keys.h"
 #include "platform/kit/screen.h"
 #include "platform/terminal/key_script.h"
@@ -61,6 +64,10 @@ void on_signal(int sig) {
   // A lost line brings more than one SIGHUP (the kernel's and the backend's
   // own): the ones after the first change nothing.
   if (sig == SIGHUP && proc::hangup_signal() == SIGHUP)
+    return;
+  // The call is ending already because a limit was reached: a hang-up or
+  // termination now must not cut that way out short.
+  if (proc::hangup_signal() < 0 && sig != SIGINT)
     return;
   if (pendingSignal != 0 || proc::hangup_signal() != 0) {
     // Second signal before the first could be handled: leave at once.
@@ -146,7 +153,8 @@ int start_screen(std::string& err) {
     return -1;
   if (!headless()) {
     backend = choose_terminal_backend(err);
-    if (!backend || ensure_terminal_size(kCols, kRows, err) != 0 || backend->start(err) != 0)
+    if (!backend || ensure_terminal_size(kCols, kRows, err, bbs_terminal_named()) != 0 ||
+        backend->start(err) != 0)
       return -1;
     terminalUp = true;
     static bool atexitDone = false;
@@ -177,6 +185,10 @@ void stop_screen() {
 
 void suspend_for_child() {
   childRunning = 1;
+  // A program on the terminal itself gets the caller's keys unseen: the
+  // inactivity limit waits for it (a relayed one passes the keys on).
+  if (terminalUp && !dos::relaying_children())
+    proc::hold_idle(true);
   if (terminalUp && !suspended) {
     backend->suspend();
     suspended = true;
@@ -189,6 +201,7 @@ void suspend_for_child() {
 
 void resume_after_child() {
   childRunning = 0;
+  proc::hold_idle(false);
   if (terminalUp && suspended) {
     backend->resume(screen());
     suspended = false;
@@ -217,7 +230,12 @@ int terminal_key() {
     // get_key takes the hang-up once this read returns.
     if (proc::hangup_signal() != 0)
       return kEsc;
-    int key = terminalUp ? backend->get_key(screen()) : -1;
+    int key;
+    {
+      // The wait ends at the next limit of the call, if there is one.
+      proc::LimitAlarm alarm;
+      key = terminalUp ? backend->get_key(screen()) : -1;
+    }
     if (key >= 0)
       return key;
     end_if_signalled();
@@ -226,6 +244,9 @@ int terminal_key() {
       proc::request_hangup(SIGHUP);
       return kEsc;
     }
+    // A limit reached is taken as a hang-up by get_key, a warning given.
+    if (proc::check_limits() != 0 || proc::hangup_signal() != 0)
+      return kNoKey;
   }
 }
 

@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "platform/dos/hangup.h"
+#include "platform/interp/command_interpreter.h"
 #include "platform/terminal/ansi_key_decoder.h"
 #include "platform/terminal/ansi_screen_writer.h"
+#include "platform/terminal/terminal_size.h"
 
 namespace kit {
 namespace {
@@ -119,8 +121,7 @@ int AnsiConnection::start(std::string& err) {
     send(kResize, sizeof kResize - 1);
     for (int i = 0; i < 10 && small_terminal(cols, rows); ++i) poll(nullptr, 0, 50);
     if (small_terminal(cols, rows)) {
-      err = "The terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
-            "; the screen needs at least 80 x 25.";
+      err = terminal_too_small_message(cols, rows, true);
       return -1;
     }
   }
@@ -129,12 +130,15 @@ int AnsiConnection::start(std::string& err) {
   suspended_ = false;
   shown_ = AnsiShown{};
   send(kTakeOver, sizeof kTakeOver - 1);
+  // The viewer and the editor reach the caller through the door too.
+  dos::set_relay_children(true);
   return 0;
 }
 
 void AnsiConnection::stop() {
   if (!up_)
     return;
+  dos::set_relay_children(false);
   if (!lost_)
     send(kGiveBack, sizeof kGiveBack - 1);
   if (!suspended_)

@@ -27,4 +27,9 @@ const TerminalBackend* choose_terminal_backend(std::string& err) {
   return nullptr;
 }
 
+bool bbs_terminal_named() {
+  const char* name = std::getenv("TIDEPOOL_TERMINAL");
+  return name && std::string_view(name) == "ansi";
+}
+
 }  // namespace kit

@@ -23,5 +23,8 @@ struct TerminalBackend {
 // The backend TIDEPOOL_TERMINAL names; nullptr with a message for a name
 // that is none of them.
 const TerminalBackend* choose_terminal_backend(std::string& err);
+// True when TIDEPOOL_TERMINAL names the ANSI-BBS backend: the caller is on a
+// BBS terminal program at the other end of the door's connection.
+bool bbs_terminal_named();
 
 }  // namespace kit

@@ -38,13 +38,18 @@ void write_all(const char* text, std::size_t n) {
 
 }  // namespace
 
-std::string terminal_too_small_message(int cols, int rows) {
-  return "The terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
-         "; the screen needs at least 80 x 25. Make the window larger (in tmux: "
-         "tmux resize-window -x 80 -y 25) and start again.";
+std::string terminal_too_small_message(int cols, int rows, bool bbsCaller) {
+  std::string size = "The terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
+                     "; the screen needs at least 80 x 25. ";
+  if (bbsCaller)
+    return size + "Set your terminal program to 80 columns and 25 lines (not 24) and call again.";
+  return size +
+         "Make the window larger (in tmux: tmux resize-window -x 80 -y 25) and start again; "
+         "calling in to a BBS, set your terminal program to 80 columns and 25 lines (not 24) and "
+         "call again.";
 }
 
-int ensure_terminal_size(int cols, int rows, std::string& err) {
+int ensure_terminal_size(int cols, int rows, std::string& err, bool bbsCaller) {
   int haveCols = 0, haveRows = 0;
   if (!measure(haveCols, haveRows) || (haveCols >= cols && haveRows >= rows))
     return 0;
@@ -58,7 +63,7 @@ int ensure_terminal_size(int cols, int rows, std::string& err) {
     if (measure(haveCols, haveRows) && haveCols >= cols && haveRows >= rows)
       return 0;
   }
-  err = terminal_too_small_message(haveCols, haveRows);
+  err = terminal_too_small_message(haveCols, haveRows, bbsCaller);
   return -1;
 }
 

@@ -175,12 +175,6 @@ TEST_F(RunTest, OwnGroupAndStandardErrorFile) {
   unsigned long ignored = std::stoul(said.substr(mask + 7), nullptr, 16);
   EXPECT_TRUE(ignored & (1ul << (SIGTTOU - 1))) << said;
   EXPECT_EQ(read_file(t.host("News/err.txt")), "to stderr\n");
-  // Without the option the child stays in the caller's group.
-  options.ownGroup = false;
-  EXPECT_EQ(dos::run_command_tail("/cgroupinfo >out.txt", options), 4);
-  said = out();
-  EXPECT_NE(said.substr(said.find(" pgid ") + 6, said.find('\n') - said.find(" pgid ") - 6),
-            said.substr(4, said.find(" pgid ") - 4));
 }
 
 int before = 0;
