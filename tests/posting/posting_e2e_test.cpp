@@ -413,6 +413,40 @@ TEST(FollowUp, WithoutIdsHasNoReferencesAndModeratedTargetIsMailed) {
                  "Date: <DATE>\nOrganization: Test Site\n\n\nMy text\n\n"));
 }
 
+// The rights of the group the answer goes to hold as they do for a new
+// article: the refusal, no editor, no RNEWS, no temporary file.
+TEST(FollowUp, RefusedByTheTargetGroupsRights) {
+  struct Case {
+    const char* what;
+    const char* followupTo;  // nullptr: none, the current group is the target
+    const char* message;
+  } const cases[] = {
+      {"Followup-To a group of other user groups", "closed.group", "YOU HAVE NOT THE RIGHT GROUP"},
+      {"Followup-To a group of a higher level", "high.group", "YOU HAVE NOT THE RIGHT LEVEL"},
+      {"the current group, of a higher level", nullptr, "YOU HAVE NOT THE RIGHT LEVEL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("follow-refused");
+    std::string header = "From: ann@far (Ann)\nSubject: First\nMessage-ID: <1@far>\n";
+    if (c.followupTo)
+      header += std::string("Followup-To: ") + c.followupTo + "\n";
+    else
+      site.groups[0].post = "200";
+    site.add_article("alt/test", 1, crlf(header + "\nHello all\n"));
+    auto r = site.run("<Enter>F Q");
+    EXPECT_EQ(r.status, 0) << dump(r);
+    EXPECT_NE(r.find(c.message), nullptr) << dump(r);
+    EXPECT_EQ(r.find("Include orginal post"), nullptr) << dump(r);
+    EXPECT_EQ(site.log("edit.args"), "<none>");
+    EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
+    EXPECT_EQ(site.log("RMAIL.in0"), "<none>");
+    EXPECT_EQ(site.temp_files(), 0);
+    EXPECT_EQ(site.kept("UNSENT.001"), "<none>");
+    EXPECT_EQ(site.kept("DRAFT.001"), "<none>");
+  }
+}
+
 TEST(FollowUp, RnewsCommandOverTheLimitKeepsTheText) {
   Site site("follow-long");
   // userDir of 105 characters: the body path (114) still fits the editor
