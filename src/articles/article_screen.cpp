@@ -163,7 +163,7 @@ std::optional<int32_t> ArticleList::newest_read(int count) {
     const ArticleLine& l = line(i);
     if (l.text[ArticleLine::kReadMark] != 'R')
       continue;
-    int32_t number = static_cast<int32_t>(parse_long(l.text));
+    int32_t number = article_number(l);
     if (!newest || number > *newest)
       newest = number;
   }
