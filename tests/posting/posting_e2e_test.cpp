@@ -335,6 +335,25 @@ TEST(Posting, AHangUpWhileWritingKeepsTheNewestText) {
   }
 }
 
+// A header that cannot be written sends nothing and keeps what the caller
+// wrote as a draft. The editor makes the submission's file a FIFO, which no
+// write can open.
+TEST(Posting, AHeaderThatCannotBeWrittenKeepsTheTextAsADraft) {
+  Site site("post-header-failed");
+  write_script(site.host("bin/edit"),
+               "printf 'My text\\r\\n' >> \"$1\"\n"
+               "for f in \"$(dirname \"$1\")\"/TMP*; do\n"
+               "  [ \"$f\" = \"$1\" ] || { rm -f \"$f\"; mkfifo \"$f\"; }\n"
+               "done\n");
+  auto r = site.run("P<Enter>Text<Enter> Q");
+  EXPECT_EQ(r.status, 0) << dump(r);
+  EXPECT_NE(r.find("!!! CAN'T WRITE NEWSHEADER !!!"), nullptr) << dump(r);
+  EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
+  EXPECT_EQ(site.kept("DRAFT.001"), "\r\nMy text\r\n\r\n");
+  EXPECT_EQ(site.kept("UNSENT.001"), "<none>");
+  EXPECT_EQ(site.temp_files(), 0);
+}
+
 // The caller hears of kept texts when the group list first shows.
 TEST(Posting, KeptTextsAreNamedAtTheStart) {
   Site site("post-kept");
