@@ -12,7 +12,7 @@ if [ $# -ge 1 ]; then
 fi
 
 # Runs per target: the parsers of text in memory are cheap, the ones that
-# write and read files get fewer; about a minute and a half in all.
+# write and read files get fewer; about two minutes in all.
 runs_for() {
   if [ ${#limit[@]} -gt 0 ]; then
     echo -1
@@ -21,7 +21,7 @@ runs_for() {
   case $1 in
     article_header | key_script | reference_headers | inn_files | mime_text) echo 200000 ;;
     site_info) echo 100000 ;;
-    mail_reply) echo 5000 ;;
+    mail_reply | inn_sync) echo 5000 ;;
     *) echo 20000 ;;
   esac
 }

@@ -79,10 +79,15 @@ TEST(Hangup, SignalWhileAGroupIsOpenSavesItsMarks) {
   }
 }
 
-// 200 runs, each signalled once at a random moment of a run that views
-// articles and leaves the group again and again, so that the signal lands in
-// page builds, views, rewrites of a long join file and the group list. Every
-// time the join file is complete and holds the newest article viewed.
+// At least 200 runs, each signalled once at a random moment of a run that
+// views articles and leaves the group again and again, so that the signal
+// lands in page builds, views, rewrites of a long join file and the group
+// list; at least 120 of them signalled while the reader ran. Every time the
+// join file is complete and holds the newest article viewed.
+//
+// The moments range over an undisturbed run timed anew every tenth run: on a
+// machine whose load changes, a run timed once at the start would put the
+// moments past the end of the later runs, or crowd them into their start.
 TEST(Hangup, KillAtRandomMomentsLosesNothing) {
   HangupSite site("hangup_kill", 8, false);
   std::string filler;
@@ -95,33 +100,21 @@ TEST(Hangup, KillAtRandomMomentsLosesNothing) {
       "<Enter><Enter>G<Enter><Enter>G<Enter><Enter>G<Enter><Enter>G"
       "<Enter><Enter>G<Enter><Enter>G<Enter><Enter>GQ";
   const tptest::RunOptions options = site.options(keys);
+  constexpr int kRuns = 200;
+  constexpr int kSignalled = 120;
+  constexpr int kMostRuns = 400;
 
-  // How long an undisturbed run takes sets the range of the moments.
-  auto t0 = std::chrono::steady_clock::now();
-  tptest::RunResult whole = tptest::run_reader(options);
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  const auto span =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
-
-  std::mt19937 random(15);
-  std::uniform_int_distribution<long> moment(0, static_cast<long>(span.count()));
   int failures = 0;
-  int signalled = 0;
-  for (int run = 0; run < 200 && failures < 5; ++run) {
-    tptest::write_file(joinPath, before);
-    fs::remove(site.root + "/viewed");
-    tptest::ReaderProcess reader = tptest::start_reader(options);
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    kill(reader.pid(), SIGHUP);
-    tptest::RunResult r = reader.finish();
-    signalled += r.status == 128 + SIGHUP;
+  // A run's end: the join file complete and holding the newest article
+  // viewed, nothing left behind. The hang-up ends a viewer that runs: its
+  // article counts as read, even when the viewer was ended before it could
+  // log the view.
+  auto check = [&](const tptest::RunResult& r, const std::string& what) {
     auto expected = [&](int views) {
       std::string text = before;
       text.replace(text.find("alt.test 0"), 10, "alt.test " + std::to_string(views));
       return text;
     };
-    // The hang-up ends a viewer that runs: its article counts as read, even
-    // when the viewer was ended before it could log the view.
     std::string join = tptest::read_file(joinPath);
     bool marked = join == expected(site.views()) ||
                   (r.status == 128 + SIGHUP && join == expected(site.views() + 1));
@@ -129,13 +122,41 @@ TEST(Hangup, KillAtRandomMomentsLosesNothing) {
               !fs::exists(joinPath + ".NEW") && site.temp_files() == 0;
     if (!ok) {
       ++failures;
-      ADD_FAILURE() << "run " << run << ": status " << r.status << ", views " << site.views()
+      ADD_FAILURE() << what << ": status " << r.status << ", views " << site.views()
                     << ", temp files " << site.temp_files() << "\n"
                     << r.err << (r.screens.empty() ? "" : r.last().dump());
     }
+  };
+  auto reset = [&] {
+    tptest::write_file(joinPath, before);
+    fs::remove(site.root + "/viewed");
+  };
+
+  std::mt19937 random(15);
+  long span = 0;  // microseconds of an undisturbed run
+  int signalled = 0;
+  int run = 0;
+  for (; run < kMostRuns && failures < 5 && (run < kRuns || signalled < kSignalled); ++run) {
+    if (run % 10 == 0) {
+      reset();
+      auto t0 = std::chrono::steady_clock::now();
+      tptest::RunResult whole = tptest::run_reader(options);
+      span = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now() - t0)
+                                   .count());
+      EXPECT_EQ(whole.status, 0) << whole.err;
+      check(whole, "undisturbed run before run " + std::to_string(run));
+    }
+    reset();
+    tptest::ReaderProcess reader = tptest::start_reader(options);
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<long>(0, span)(random)));
+    kill(reader.pid(), SIGHUP);
+    tptest::RunResult r = reader.finish();
+    signalled += r.status == 128 + SIGHUP;
+    check(r, "run " + std::to_string(run));
   }
-  // Most signals land while the reader runs.
-  EXPECT_GT(signalled, 100);
+  EXPECT_GE(signalled, kSignalled) << "of " << run << " runs";
 }
 
 }  // namespace

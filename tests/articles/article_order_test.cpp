@@ -2,6 +2,7 @@
 // newest article read.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,6 +119,23 @@ TEST(ArticleList, PageReadsSplitsTheLinesByTheirReadMark) {
   EXPECT_EQ(list.page_reads(4).read, (Numbers{107, 103, 110}));
   list.release();
   EXPECT_TRUE(list.page_reads(4).read.empty());
+}
+
+// The number is the line's 8-digit field, read within the line: a line that
+// holds no NUL and digits beyond the field (no line the page makes, but the
+// scan must not depend on that) gives its 8 digits.
+TEST(ArticleList, PageReadsTakeOnlyTheNumberField) {
+  ArticleList& list = article_list();
+  ASSERT_TRUE(list.allocate(1));
+  ASSERT_EQ(list.capacity(), 2);
+  for (int i = 0; i < 2; ++i) {
+    ArticleLine& l = list.line(i);
+    std::memset(l.text, '7', sizeof l.text);
+    std::memcpy(l.text, i == 0 ? "00000042" : "00000005", 8);
+    l.text[ArticleLine::kReadMark] = 'R';
+  }
+  EXPECT_EQ(list.page_reads(2).read, (std::vector<int32_t>{42, 5}));
+  list.release();
 }
 
 }  // namespace

@@ -192,6 +192,29 @@ TEST_F(FileOpsTest, TempPairNamesAreFreshAndGoAway) {
   EXPECT_TRUE(shots[0].contains("!!! CAN'T CREATE TEMPORARY FILE !!!"));
 }
 
+// The submission's file cannot be made after the body's: the body goes too,
+// and the pair holds no name.
+TEST_F(FileOpsTest, ASecondTemporaryFileThatCannotBeMadeLeavesNone) {
+  std::string last;
+  {
+    TempPair probe;
+    ASSERT_EQ(probe.create("c:\\u"), 0);
+    last = probe.submission();
+  }
+  // The names count up: the next pair draws the two after these.
+  int n = std::stoi(last.substr(last.rfind("TMP") + 3));
+  dos::fault::fail_opens(1, "\\TMP" + std::to_string(n + 2) + ".");
+  auto shots = run_with_keys(" ", [] {
+    TempPair pair;
+    EXPECT_EQ(pair.create("c:\\u"), -1);
+    EXPECT_EQ(pair.body(), "");
+    EXPECT_EQ(pair.submission(), "");
+  });
+  ASSERT_FALSE(shots.empty());
+  EXPECT_TRUE(shots[0].contains("!!! CAN'T CREATE TEMPORARY FILE !!!"));
+  EXPECT_TRUE(std::filesystem::is_empty(t.host("u")));
+}
+
 // What a process that ends while a message is being written keeps: the
 // newest text of the caller, once, and no temporary file.
 TEST_F(FileOpsTest, APairLeftAtTheEndKeepsTheNewestText) {

@@ -59,6 +59,9 @@ TEST(OutCopyStem, StemsOfAddresses) {
       {"", "noname"},
       {"x@a/b", "a"},
       {"x@..\\..\\etc", "noname"},
+      // A backslash in the host part ends the stem: it stays a plain name.
+      {"x@ab\\..\\..\\cd", "ab"},
+      {"x@\\\\srv\\share", "noname"},
       {"x@c:zz", "c"},
       {"x@a*?", "a"},
   };
@@ -137,6 +140,8 @@ TEST_F(MailPartsTest, QuoteArticle) {
       {"Subject: no from\n\n> old\n", "> > old\n\n"},
       {"From: a@b\nno empty line\n", "a@b writes:\n>\n\n"},
       {"From: a@b\n\nbare\nlf\n", "a@b writes:\n>\n> bare\n> lf\n\n"},
+      // An empty line of CR CR LF reads as a lone CR: it still ends the header.
+      {"From: a@b\nSubject: s\n\r\nthe body\n", "a@b writes:\n>\n> the body\n\n"},
   };
   for (const Case& c : cases) {
     article(c.article.find("bare") != std::string::npos ? c.article : crlf(c.article));
@@ -178,13 +183,27 @@ TEST_F(MailPartsTest, CopiesInOut) {
   EXPECT_TRUE(exists("u/OUT/noname.001"));
   // The news directory is current again.
   EXPECT_EQ(tptest::DosHostTree::cwd(), t.host("news"));
-  // All 999 names taken: a box, no copy.
-  for (int n = 1; n <= 999; ++n) {
+  // A copy whose write error shows only when it is closed is undone, and
+  // no other number is tried.
+  dos::fault::fail_closes(1, "\\OUT\\");
+  auto failed = run_with_keys(" ", [] { save_out_copy("c:\\u\\sub", "x@closing.net"); });
+  dos::fault::clear();
+  ASSERT_FALSE(failed.empty());
+  EXPECT_TRUE(failed[0].contains("!!! DEST. WRITE ERROR (c:\\u\\OUT\\closing.001) !!!"))
+      << failed[0].dump();
+  EXPECT_FALSE(exists("u/OUT/closing.001"));
+  EXPECT_FALSE(exists("u/OUT/closing.002"));
+  // 998 names taken: the last one is still free.
+  for (int n = 1; n <= 998; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "u/OUT/full.%03d", n);
     t.file(name, "");
   }
-  auto shots = run_with_keys(" ", [] { save_out_copy("c:\\u\\sub", "x@full.net"); });
+  auto shots = run_with_keys("", [] { save_out_copy("c:\\u\\sub", "x@full.net"); });
+  EXPECT_TRUE(shots.empty());
+  EXPECT_EQ(read("u/OUT/full.999"), "From joe\r\n\r\nmail\r\n");
+  // All 999 names taken: a box, no copy.
+  shots = run_with_keys(" ", [] { save_out_copy("c:\\u\\sub", "x@full.net"); });
   ASSERT_FALSE(shots.empty());
   EXPECT_TRUE(shots[0].contains("!!! ALL 999 COPY NAMES TAKEN IN OUT, NO COPY KEPT !!!"));
   EXPECT_FALSE(exists("u/OUT/full.1000"));

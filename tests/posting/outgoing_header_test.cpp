@@ -197,6 +197,45 @@ TEST_F(OutgoingHeaderTest, LoginInFromAndPathStaysValid) {
   EXPECT_EQ(read("u/sub").substr(0, 44), "From jo@e\r\nTo: ann\r\nFrom: jo_e@testnode (Joe");
 }
 
+// A header line lost to one failed write, or a body whose copy fails only
+// when it is closed: no submission is left to hand over, and the body stays.
+TEST_F(OutgoingHeaderTest, ALostWriteOrAFailedCloseLeavesNoSubmission) {
+  struct Case {
+    const char* what;
+    bool news;
+    void (*fault)();
+    const char* message;
+  } const cases[] = {
+      {"a news header write", true, [] { dos::fault::fail_writes(1); },
+       "!!! CAN'T WRITE NEWSHEADER !!!"},
+      {"a mail header write", false, [] { dos::fault::fail_writes(1); },
+       "!!! CAN'T WRITE MAILHEADER !!!"},
+      // The submission closes after its header, after the copy's Ctrl-Z
+      // check, then after the body.
+      {"the news body's close", true, [] { dos::fault::fail_closes(1, "sub", 2); },
+       "!!! DEST. WRITE ERROR (c:\\u\\sub) !!!"},
+      {"the mail body's close", false, [] { dos::fault::fail_closes(1, "sub", 2); },
+       "!!! DEST. WRITE ERROR (c:\\u\\sub) !!!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.file("u/body", "the caller's text\r\n");
+    t.file("u/sub", "");
+    c.fault();
+    int result = 99;
+    auto shots = run_with_keys(" ", [&] {
+      result = c.news ? write_news_header("c:\\u\\body", "c:\\u\\sub", "joe", "s", "g", "", 1, {})
+                      : write_mail_header("c:\\u\\body", "c:\\u\\sub", "joe", "a@b", "s");
+    });
+    dos::fault::clear();
+    EXPECT_EQ(result, kHeaderFailed);
+    ASSERT_FALSE(shots.empty());
+    EXPECT_TRUE(shots[0].contains(c.message)) << shots[0].dump();
+    EXPECT_FALSE(exists("u/sub"));
+    EXPECT_EQ(read("u/body"), "the caller's text\r\n");
+  }
+}
+
 TEST_F(OutgoingHeaderTest, FailuresLeaveNoSubmission) {
   t.file("u/body", "b\r\n");
   // The submission cannot be created.

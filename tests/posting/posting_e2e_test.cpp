@@ -335,6 +335,25 @@ TEST(Posting, AHangUpWhileWritingKeepsTheNewestText) {
   }
 }
 
+// A header that cannot be written sends nothing and keeps what the caller
+// wrote as a draft. The editor makes the submission's file a FIFO, which no
+// write can open.
+TEST(Posting, AHeaderThatCannotBeWrittenKeepsTheTextAsADraft) {
+  Site site("post-header-failed");
+  write_script(site.host("bin/edit"),
+               "printf 'My text\\r\\n' >> \"$1\"\n"
+               "for f in \"$(dirname \"$1\")\"/TMP*; do\n"
+               "  [ \"$f\" = \"$1\" ] || { rm -f \"$f\"; mkfifo \"$f\"; }\n"
+               "done\n");
+  auto r = site.run("P<Enter>Text<Enter> Q");
+  EXPECT_EQ(r.status, 0) << dump(r);
+  EXPECT_NE(r.find("!!! CAN'T WRITE NEWSHEADER !!!"), nullptr) << dump(r);
+  EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
+  EXPECT_EQ(site.kept("DRAFT.001"), "\r\nMy text\r\n\r\n");
+  EXPECT_EQ(site.kept("UNSENT.001"), "<none>");
+  EXPECT_EQ(site.temp_files(), 0);
+}
+
 // The caller hears of kept texts when the group list first shows.
 TEST(Posting, KeptTextsAreNamedAtTheStart) {
   Site site("post-kept");
@@ -411,6 +430,40 @@ TEST(FollowUp, WithoutIdsHasNoReferencesAndModeratedTargetIsMailed) {
             crlf("From guest\nTo: moderator@example.org\nFrom: guest@testnode (John Smith)\n"
                  "Subject: Re: ... no subject ...\nComments: No comment..\nMessage-ID: <ID>\n"
                  "Date: <DATE>\nOrganization: Test Site\n\n\nMy text\n\n"));
+}
+
+// The rights of the group the answer goes to hold as they do for a new
+// article: the refusal, no editor, no RNEWS, no temporary file.
+TEST(FollowUp, RefusedByTheTargetGroupsRights) {
+  struct Case {
+    const char* what;
+    const char* followupTo;  // nullptr: none, the current group is the target
+    const char* message;
+  } const cases[] = {
+      {"Followup-To a group of other user groups", "closed.group", "YOU HAVE NOT THE RIGHT GROUP"},
+      {"Followup-To a group of a higher level", "high.group", "YOU HAVE NOT THE RIGHT LEVEL"},
+      {"the current group, of a higher level", nullptr, "YOU HAVE NOT THE RIGHT LEVEL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site site("follow-refused");
+    std::string header = "From: ann@far (Ann)\nSubject: First\nMessage-ID: <1@far>\n";
+    if (c.followupTo)
+      header += std::string("Followup-To: ") + c.followupTo + "\n";
+    else
+      site.groups[0].post = "200";
+    site.add_article("alt/test", 1, crlf(header + "\nHello all\n"));
+    auto r = site.run("<Enter>F Q");
+    EXPECT_EQ(r.status, 0) << dump(r);
+    EXPECT_NE(r.find(c.message), nullptr) << dump(r);
+    EXPECT_EQ(r.find("Include orginal post"), nullptr) << dump(r);
+    EXPECT_EQ(site.log("edit.args"), "<none>");
+    EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
+    EXPECT_EQ(site.log("RMAIL.in0"), "<none>");
+    EXPECT_EQ(site.temp_files(), 0);
+    EXPECT_EQ(site.kept("UNSENT.001"), "<none>");
+    EXPECT_EQ(site.kept("DRAFT.001"), "<none>");
+  }
 }
 
 TEST(FollowUp, RnewsCommandOverTheLimitKeepsTheText) {

@@ -377,6 +377,36 @@ TEST(InnSync, ASyncWaitingForAnotherWriterReadsTheActiveFileAfterIt) {
   EXPECT_EQ(rtrim(t.text(t.field("HIGH_NUM"))), "         9");
 }
 
+// GRP_NAME and ALIAS hold 80 characters: a name of 80 is kept on either
+// side of an alias, one of 81 left out; a backslash is in no newsgroup name,
+// on either side.
+TEST(InnSync, NamesFillTheTableFieldsAndNoMore) {
+  const std::string g80 = "tp." + std::string(77, 'g'), g81 = g80 + "g";
+  const std::string a80 = "tp." + std::string(77, 'a'), a81 = a80 + "a";
+  const std::string active = g80 + " 0000000004 0000000001 y\n" + g81 +
+                             " 0000000004 0000000001 y\n"
+                             "tp.short 0000000001 0000000001 y\n"
+                             "tp.back\\slash 0000000001 0000000001 y\n" +
+                             a80 + " 0000000000 0000000001 =" + g80 + "\n" + a81 +
+                             " 0000000000 0000000001 =tp.short\n"
+                             "tp.al\\ias 0000000000 0000000001 =tp.short\n"
+                             "tp.alias 0000000000 0000000001 =tp.back\\slash\n";
+  std::vector<std::string> warnings;
+  inn::SyncInput in;
+  in.dosSpool = "N:\\";
+  in.active = inn::parse_active(active, warnings);
+  std::vector<tables::GroupSpec> specs = inn::build_group_specs(in, warnings);
+  std::vector<std::string> rows;
+  for (const auto& g : specs) rows.push_back(g.name + "|" + g.alias);
+  EXPECT_EQ(rows, (std::vector<std::string>{g80 + "|" + a80, "tp.short|"}));
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "active line 4: not a valid newsgroup name (tp.back\\x5cslash), left out",
+                          "active line 7: not a valid newsgroup name (tp.al\\x5cias), left out",
+                          "active line 8: not a valid newsgroup name (tp.back\\x5cslash), left out",
+                          "group " + g81 + ": name longer than 80 characters, left out",
+                          "alias " + a81 + ": name longer than 80 characters, left out"}));
+}
+
 TEST(InnSync, ANewHighMarkReplacesTheTableAndBadInputKeepsIt) {
   InnSite site("inn_sync_replace");
   std::vector<std::string> warnings;

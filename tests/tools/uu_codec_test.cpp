@@ -62,6 +62,23 @@ TEST(UuLine, KnownLinesAndRoundTripOfEveryLength) {
       uu::is_full_line(uu::encode_line(reinterpret_cast<const unsigned char*>(data.data()), 45)));
 }
 
+// Some encoders put one check or pad character behind the data; one is
+// taken, two are no data line.
+TEST(UuLine, OneCharacterBehindTheDataIsTaken) {
+  for (const char* line : {"#0V%T`", "#0V%TM\r"}) {
+    std::string out;
+    EXPECT_EQ(uu::decode_line(line, out), 3) << line;
+    EXPECT_EQ(out, "Cat") << line;
+  }
+  std::string full = random_bytes(45, 7);
+  std::string line = uu::encode_line(reinterpret_cast<const unsigned char*>(full.data()), 45);
+  std::string out;
+  EXPECT_EQ(uu::decode_line(line + "`", out), 45);
+  EXPECT_EQ(out, full);
+  EXPECT_EQ(uu::decode_line("#0V%T``", out), -1);
+  EXPECT_EQ(uu::decode_line(line + "``", out), -1);
+}
+
 TEST(UuLine, TextIsNotData) {
   std::string out;
   for (const char* line : {"", "end", "Subject: hello", "From: a@b", "-- ", "Lines: 12", "#0V%",
@@ -163,17 +180,24 @@ std::vector<std::string> three_sections(const std::string& data) {
 
 TEST(UuAssemble, SectionsInAnyOrderRepeatedOrMissing) {
   std::string data = random_bytes(45 * 10 + 7, 4);
+  std::string other = random_bytes(45 * 10 + 7, 40);
   std::vector<std::string> p = three_sections(data);
+  // p[3]: section 2 again with other bytes; section 2 holds lines 4 to 7.
+  p.push_back(three_sections(other)[1]);
+  const std::string otherMiddle = data.substr(0, 180) + other.substr(180, 180) + data.substr(360);
   struct Case {
     std::vector<int> order;
     int rc;
     std::string message;
+    std::string bytes;
   } cases[] = {
-      {{0, 1, 2}, 0, ""},
-      {{2, 0, 1}, 0, ""},
-      {{1, 1, 0, 2}, 0, "section 2 found again"},
-      {{0, 2}, -1, "section 2 of 3 is missing"},
-      {{1, 2}, -1, "section 1 of 3 is missing"},
+      {{0, 1, 2}, 0, "", data},
+      {{2, 0, 1}, 0, "", data},
+      {{1, 1, 0, 2}, 0, "section 2 found again", data},
+      {{0, 1, 3, 2}, 0, "section 2 found again; the first copy is used", data},
+      {{3, 1, 2, 0}, 0, "section 2 found again; the first copy is used", otherMiddle},
+      {{0, 2}, -1, "section 2 of 3 is missing", ""},
+      {{1, 2}, -1, "section 1 of 3 is missing", ""},
   };
   for (const auto& c : cases) {
     std::vector<uu::Piece> pieces;
@@ -186,7 +210,7 @@ TEST(UuAssemble, SectionsInAnyOrderRepeatedOrMissing) {
     std::vector<std::string> notes;
     ASSERT_EQ(uu::assemble(pieces, b, why, notes), c.rc) << why;
     if (c.rc == 0) {
-      EXPECT_EQ(b.data, data);
+      EXPECT_TRUE(b.data == c.bytes) << c.message;
       EXPECT_EQ(b.mode, 0600u);
       std::string all;
       for (const auto& n : notes) all += n;
@@ -216,6 +240,20 @@ TEST(UuAssemble, ACountThatCannotBeMetIsIncomplete) {
     std::string why;
     EXPECT_EQ(decode_text(c.text, b, why), -1) << c.message;
     EXPECT_EQ(why, c.message);
+  }
+}
+
+// A file whose data breaks off before its end is not completed with the
+// data of the next file's begin line.
+TEST(UuAssemble, AFileWithoutEndDoesNotTakeTheNextFile) {
+  std::string a = random_bytes(45 * 3, 11), b = random_bytes(45 * 2 + 5, 12);
+  std::string first = whole_file(a, "A.BIN");
+  first = first.substr(0, first.find("`\r\nend"));
+  for (const std::string& between : {std::string(), std::string("\r\n-- \r\nsig\r\n")}) {
+    uu::Binary out;
+    std::string why;
+    EXPECT_EQ(decode_text(first + between + whole_file(b, "B.BIN"), out, why), -1);
+    EXPECT_EQ(why, "a new begin line before the end of A.BIN");
   }
 }
 

@@ -239,6 +239,41 @@ TEST(UuPrograms, DecoderNeverReplacesAFileThatIsThere) {
   EXPECT_EQ(files_in(dir + "/home"), (std::vector<std::string>{"join", "mailsig", "usertp.cfg"}));
 }
 
+// A link planted at a part name is never written through, and what is no
+// file (a directory, a device) is refused before any part is written.
+TEST(UuPrograms, EncoderWritesNoLinkAndReadsOnlyFiles) {
+  std::string dir = tptest::make_scratch_dir("uuenclink");
+  tptest::write_file(dir + "/PROG.ZIP", random_bytes(45 * 30, 13));
+  tptest::write_file(dir + "/precious", "the sysop's file");
+  fs::create_directories(dir + "/adir");
+  struct Case {
+    const char* what;
+    std::string command;
+    std::string link;  // planted at this part name, empty: none
+    std::string says;
+  } const cases[] = {
+      {"a link at the one part", encoder() + " PROG.ZIP out/x", "x.UUE", "x.UUE"},
+      {"a link at the second part", encoder() + " -s 10 PROG.ZIP out/x", "x2.UUE", "x2.UUE"},
+      {"a directory", encoder() + " adir out/x", "", "adir"},
+      {"a device", encoder() + " /dev/null out/x", "", "/dev/null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir + "/out");
+    fs::create_directories(dir + "/out");
+    if (!c.link.empty())
+      fs::create_symlink(dir + "/precious", dir + "/out/" + c.link);
+    std::string out;
+    EXPECT_EQ(sh(dir, c.command, &out), 1) << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    std::vector<std::string> left;
+    if (!c.link.empty())
+      left.push_back(c.link);
+    EXPECT_EQ(files_in(dir + "/out"), left);
+    EXPECT_EQ(tptest::read_file(dir + "/precious"), "the sysop's file");
+  }
+}
+
 TEST(UuPrograms, BadInputWritesNothing) {
   std::string dir = tptest::make_scratch_dir("uubad");
   fs::create_directories(dir + "/home");

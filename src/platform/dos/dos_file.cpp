@@ -193,6 +193,7 @@ int File::open_host_file(const std::string& dosPath, int flags, bool text) {
   if (S_ISCHR(st.st_mode))
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
+  fault::note_open(dosPath, fd);
   pos_ = len_ = 0;
   lastShort_ = false;
   openLength_ = static_cast<long>(st.st_size);
@@ -204,10 +205,11 @@ int File::open_host_file(const std::string& dosPath, int flags, bool text) {
 int File::close() {
   if (fd_ < 0)
     return 0;
+  bool injected = fault::take_close_fault(fd_);
   int rc = ::close(fd_);
   fd_ = -1;
   pos_ = len_ = 0;
-  if (fault::take_close_fault())
+  if (injected)
     rc = -1;
   return rc == 0 ? 0 : -1;
 }

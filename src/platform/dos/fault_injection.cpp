@@ -1,6 +1,9 @@
 // The injected faults of the file services and their counters.
 #include "platform/dos/fault_injection.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/dos/ascii_case.h"
 
 namespace dos::fault {
@@ -14,6 +17,9 @@ int failingRemoves = 0;
 int failingSyncs = 0;
 int failingFlushes = 0;
 int failingCloses = 0;
+int closesToSkip = 0;
+std::string closePart;
+std::vector<int> closeFds;  // open files whose path holds closePart
 
 // One fault of a counted kind, when any is left.
 bool take_one(int& count) {
@@ -49,8 +55,11 @@ void fail_flushes(int count) {
   failingFlushes = count;
 }
 
-void fail_closes(int count) {
+void fail_closes(int count, const std::string& pathPart, int skip) {
   failingCloses = count;
+  closesToSkip = skip;
+  closePart = upper_ascii(pathPart);
+  closeFds.clear();
 }
 
 void clear() {
@@ -63,6 +72,9 @@ void clear() {
   failingSyncs = 0;
   failingFlushes = 0;
   failingCloses = 0;
+  closesToSkip = 0;
+  closePart.clear();
+  closeFds.clear();
 }
 
 bool take_open_fault(const std::string& dosPath) {
@@ -102,7 +114,23 @@ bool take_flush_fault() {
   return take_one(failingFlushes);
 }
 
-bool take_close_fault() {
+void note_open(const std::string& dosPath, int fd) {
+  if (failingCloses > 0 && !closePart.empty() &&
+      upper_ascii(dosPath).find(closePart) != std::string::npos)
+    closeFds.push_back(fd);
+}
+
+bool take_close_fault(int fd) {
+  if (!closePart.empty()) {
+    auto it = std::find(closeFds.begin(), closeFds.end(), fd);
+    if (it == closeFds.end())
+      return false;
+    closeFds.erase(it);
+  }
+  if (failingCloses > 0 && closesToSkip > 0) {
+    --closesToSkip;
+    return false;
+  }
   return take_one(failingCloses);
 }
 

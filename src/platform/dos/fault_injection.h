@@ -22,9 +22,12 @@ void fail_syncs(int count);
 // The next `count` flushes of buffered data (File::write, File::sync) fail
 // as a delayed write error would, after the data was taken.
 void fail_flushes(int count);
-// The next `count` File::close calls report failure, as a close that finds a
-// delayed write error does; the file is closed all the same.
-void fail_closes(int count);
+// The next `count` File::close calls of files whose DOS path contains
+// `pathPart` (ignoring case; empty: any file), after `skip` of them that
+// succeed, report failure, as a close that finds a delayed write error does;
+// the file is closed all the same. With a path, only files opened after this
+// call count.
+void fail_closes(int count, const std::string& pathPart = "", int skip = 0);
 // Back to a healthy disk.
 void clear();
 
@@ -36,6 +39,8 @@ bool take_rename_fault();
 bool take_remove_fault();
 bool take_sync_fault();
 bool take_flush_fault();
-bool take_close_fault();
+// A file just opened as host descriptor `fd`, for the closes by path.
+void note_open(const std::string& dosPath, int fd);
+bool take_close_fault(int fd);
 
 }  // namespace dos::fault

@@ -65,13 +65,16 @@ int key_from_curses_name(std::string_view name) {
   // "KEY_F(n)": F1 to F10 only, the DOS routine knows no more.
   if (name.size() >= 8 && name.substr(0, 6) == "KEY_F(" && name.back() == ')') {
     std::string_view digits = name.substr(6, name.size() - 7);
+    // Two digits at most, counted before they are added up.
+    if (digits.size() > 2)
+      return 0;
     int n = 0;
     for (char c : digits) {
       if (c < '0' || c > '9')
         return 0;
       n = n * 10 + (c - '0');
     }
-    if (digits.size() <= 2 && n >= 1 && n <= 10)
+    if (n >= 1 && n <= 10)
       return (58 + n) << 8;
   }
   return 0;

@@ -338,6 +338,20 @@ TEST_F(DosFileTest, InjectedFaults) {
   dos::fault::fail_removes(1);
   EXPECT_EQ(dos::remove_file("join.NEW"), -1);
   EXPECT_TRUE(dos::file_exists("join.new"));
+
+  // A close fault by path hits only files of that path opened after it was
+  // set, after the closes it skips.
+  dos::File other;
+  ASSERT_EQ(other.open("sub", "w"), 0);
+  dos::fault::fail_closes(1, "SUB", 1);
+  for (bool fails : {false, true, false}) {
+    dos::File unrelated;
+    ASSERT_EQ(unrelated.open("join", "r"), 0);
+    ASSERT_EQ(f.open("sub", "a"), 0);
+    EXPECT_EQ(unrelated.close(), 0);
+    EXPECT_EQ(f.close(), fails ? -1 : 0);
+  }
+  EXPECT_EQ(other.close(), 0);
 }
 
 TEST_F(DosFileTest, SingleFileServices) {

@@ -105,6 +105,39 @@ TEST_F(RunTest, FindProgramIgnoresCaseAndExtensions) {
   for (const auto& c : cases) EXPECT_EQ(dos::find_program(c.word), c.host) << c.word;
 }
 
+// Only absolute PATH entries are searched: the current directory (a news
+// directory) never supplies a program, whatever the entry that names it. A
+// directory named like the program is no program and hides nothing.
+TEST_F(RunTest, PathSearchTakesOnlyAbsoluteEntriesAndOnlyFiles) {
+  const std::string bin = t.host("bin");
+  t.dir("News/relative");
+  t.dir("News/sub");
+  t.dir("early");
+  t.dir("early/ARGS");
+  t.dir("early/where.exe");
+  for (const char* planted : {"News/planted", "News/relative/planted", "News/sub/planted"})
+    t.file(planted, "#!/bin/sh\nexit 0\n", true);
+  struct Case {
+    std::string path;
+    const char* word;
+    std::string host;
+  } const cases[] = {
+      {"relative:" + bin, "planted", ""},
+      {"sub/.:" + bin, "planted", ""},
+      {"." + std::string(":") + bin, "planted", ""},
+      {":" + bin, "planted", ""},
+      {bin + "::", "planted", ""},
+      {t.host("early") + ":" + bin, "args", bin + "/ARGS"},
+      {t.host("early") + ":" + bin, "WHERE.EXE", bin + "/where"},
+  };
+  for (const auto& c : cases) {
+    ::setenv("PATH", c.path.c_str(), 1);
+    EXPECT_EQ(dos::find_program(c.word), c.host) << c.path << " " << c.word;
+  }
+  ::setenv("PATH", ("relative:" + bin).c_str(), 1);
+  EXPECT_EQ(dos::run_command_tail("/cplanted"), -1);
+}
+
 TEST_F(RunTest, MapArgumentOnlyMapsDosPaths) {
   EXPECT_EQ(dos::map_argument("C:\\USER\\GUEST\\TP1.$$$"), t.host("User/Guest/TP1.$$$"));
   EXPECT_EQ(dos::map_argument("..\\user"), t.host("User"));

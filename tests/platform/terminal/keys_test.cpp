@@ -59,6 +59,15 @@ TEST(KeyDecode, CursesNames) {
   for (const Case& c : cases) EXPECT_EQ(kit::key_from_curses_name(c.name), c.code) << c.name;
 }
 
+// A terminal description may name keys of any number: more digits than an
+// int holds are no key, and are not added up past its range first.
+TEST(KeyDecode, CursesFunctionKeyNumbersOfAnyLength) {
+  const char* names[] = {"KEY_F(2147483648)", "KEY_F(99999999999999999999)", "KEY_F(4294967297)",
+                         "KEY_F(001)", "KEY_F()"};
+  for (const char* name : names) EXPECT_EQ(kit::key_from_curses_name(name), 0) << name;
+  EXPECT_EQ(kit::key_from_curses_name("KEY_F(07)"), 65 << 8);
+}
+
 TEST(KeyDecode, EscapeSequencesAndCharacters) {
   EXPECT_EQ(kit::key_from_escape_sequence("[A"), 72 << 8);
   EXPECT_EQ(kit::key_from_escape_sequence("OP"), 59 << 8);
