@@ -52,7 +52,9 @@ int write_news_header(const std::string& bodyPath, const std::string& submission
                       const GroupHeaderFields& group) {
   static const char* const kFailed = "!!! CAN'T WRITE NEWSHEADER !!!";
   dos::File file;
-  if (file.open(submissionPath, "w") != 0)
+  // The reader made the submission; a link in its place, left by whatever
+  // ran since, is never written through.
+  if (file.open(submissionPath, "wn") != 0)
     return fail(kFailed, file, submissionPath);
   const Reader& r = reader();
   OutgoingStamp& stamp = outgoing_stamp();
@@ -88,7 +90,7 @@ int write_mail_header(const std::string& bodyPath, const std::string& submission
                       const std::string& from, const std::string& to, const std::string& subject) {
   static const char* const kFailed = "!!! CAN'T WRITE MAILHEADER !!!";
   dos::File file;
-  if (file.open(submissionPath, "w") != 0)
+  if (file.open(submissionPath, "wn") != 0)
     return fail(kFailed, file, submissionPath);
   const Reader& r = reader();
   OutgoingStamp& stamp = outgoing_stamp();

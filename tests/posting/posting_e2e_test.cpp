@@ -52,12 +52,16 @@ struct Site : IntakeSite {
                      "Followup-To: comp.misc\n\nMe too\n"));
     joinText = "alt.test 0\nlinux.de 0\nmod.group 0\nclosed.group 0\nhigh.group 0\n";
     // The editor adds a line, or does what EDIT_MODE asks.
-    write_script(host("bin/edit"), "printf '%s\\n' \"$@\" >> '" + logs + "/edit.args'\npwd >> '" +
-                                       logs + "/edit.cwd'\ncp \"$1\" '" + logs +
-                                       "/edit.before'\ncase \"$EDIT_MODE\" in\n"
-                                       "  fail) exit 3 ;;\n  remove) rm -f \"$1\" ;;\n"
-                                       "  link) rm -f \"$1\"; ln -s \"$EDIT_LINK\" \"$1\" ;;\n"
-                                       "  *) printf 'My text\\r\\n' >> \"$1\" ;;\nesac\n");
+    write_script(host("bin/edit"),
+                 "printf '%s\\n' \"$@\" >> '" + logs + "/edit.args'\npwd >> '" + logs +
+                     "/edit.cwd'\ncp \"$1\" '" + logs +
+                     "/edit.before'\ncase \"$EDIT_MODE\" in\n"
+                     "  fail) exit 3 ;;\n  remove) rm -f \"$1\" ;;\n"
+                     "  link) rm -f \"$1\"; ln -s \"$EDIT_LINK\" \"$1\" ;;\n"
+                     "  sublink) n=${1##*TMP}; n=${n%%.*}; "
+                     "s=\"${1%TMP*}TMP$((n+1)).\\$\\$\\$\"; rm -f \"$s\"; "
+                     "ln -s \"$EDIT_LINK\" \"$s\"; printf 'My text\\r\\n' >> \"$1\" ;;\n"
+                     "  *) printf 'My text\\r\\n' >> \"$1\" ;;\nesac\n");
   }
 
   // Temporary files left in the caller's directory.
@@ -188,6 +192,26 @@ TEST(Posting, EditorFailingOrRemovingTheBody) {
 // The editor leaves a link to a file of the BBS (the group table ends in a
 // Ctrl-Z) in place of the body: that file is neither shortened nor added to,
 // and nothing is posted.
+// Whatever the editor leaves in the submission's place, a link to a file of
+// the BBS among it, is not written through: nothing goes out, the caller's
+// text is kept.
+TEST(Posting, ALinkInTheSubmissionsPlaceWritesNothingThroughIt) {
+  for (const char* keys : {"P<Enter>Text<Enter> Q", "<Enter>SY<Enter><Enter> GQ"}) {
+    SCOPED_TRACE(keys);
+    Site site("post-submission-link");
+    site.write();
+    std::string table = site.host("waffle/bin/DIRSCAN.DBF");
+    std::string before = tptest::read_file(table);
+    auto r = site.run(keys, {{"EDIT_MODE", "sublink"}, {"EDIT_LINK", table}});
+    EXPECT_EQ(r.status, 0) << dump(r);
+    EXPECT_EQ(tptest::read_file(table), before);
+    EXPECT_EQ(site.log("RNEWS.in0"), "<none>");
+    EXPECT_EQ(site.log("RMAIL.in0"), "<none>");
+    EXPECT_NE(site.kept("DRAFT.001").find("My text\r\n"), std::string::npos) << dump(r);
+    EXPECT_TRUE(site.leftovers().empty());
+  }
+}
+
 TEST(Posting, EditorLeavingALinkWritesNothingThroughIt) {
   struct Case {
     const char* name;

@@ -37,6 +37,7 @@ bool parse_mode(const char* mode, OpenMode& out) {
     return false;
   bool plus = false;
   bool exclusive = false;
+  bool noFollow = false;
   for (const char* p = mode + 1; *p; ++p) {
     switch (*p) {
       case '+':
@@ -50,6 +51,9 @@ bool parse_mode(const char* mode, OpenMode& out) {
         break;
       case 'x':
         exclusive = true;
+        break;
+      case 'n':
+        noFollow = true;
         break;
       default:
         return false;
@@ -72,6 +76,8 @@ bool parse_mode(const char* mode, OpenMode& out) {
   // Exclusive create never reuses a name, whatever it points to.
   if (exclusive)
     out.flags |= O_EXCL | O_NOFOLLOW;
+  if (noFollow)
+    out.flags |= O_NOFOLLOW;
   out.flags |= O_CLOEXEC;
   return true;
 }

@@ -22,8 +22,9 @@ class File {
   File& operator=(File&& other) noexcept;
 
   // `mode` as for fopen: "r", "w", "a", "r+", "w+", "a+", each optionally with
-  // "b" (binary) and "x" (exclusive create: fails when the name exists, never
-  // follows a link). 0 on success, -1 on failure.
+  // "b" (binary), "x" (exclusive create: fails when the name exists, never
+  // follows a link) and "n" (fails on a link instead of following it). 0 on
+  // success, -1 on failure.
   int open(const std::string& dosPath, const char* mode);
   // open(dosPath, "rb") and read_in_place(n) in one: `bytes` is the start
   // of the file, left in its own buffer. 0, or -1 when it cannot be opened.
