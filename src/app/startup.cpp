@@ -12,6 +12,7 @@
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
 #include "frame/reader.h"
+#include "frame/server_notice.h"
 #include "frame/text_utils.h"
 #include "frame/usage_text.h"
 #include "groups/group_list.h"
@@ -21,6 +22,7 @@
 #include "platform/dos/hangup.h"
 #include "platform/dos/memory.h"
 #include "platform/dos/process.h"
+#include "platform/dos/server_drive.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/window.h"
 #include "platform/terminal/terminal.h"
@@ -147,6 +149,9 @@ void screen_phase(Reader& r) {
     exit_reader(-1);
   }
   r.setup.load(r.user.userDir);
+  // Articles of a server drive are fetched into the caller's directory.
+  dos::set_server_cache_parent(r.user.userDir);
+  install_server_notice();
   group_table().set_paths(r.config.binDir);
   ChildRunner::init(r.config.binDir, 255);
   group_table().open();

@@ -16,6 +16,7 @@
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/hangup.h"
+#include "platform/dos/server_drive.h"
 #include "platform/dos/split_text.h"
 
 namespace dos {
@@ -287,6 +288,11 @@ int run_command_tail(const std::string& tail, const RunOptions& options) {
   std::string program = find_program(cmd.program);
   if (program.empty())
     return -1;
+
+  // An article of a server drive the program is handed is on the host
+  // before it starts.
+  fetch_for_program(cmd.stdinPath);
+  for (const auto& a : cmd.args) fetch_for_program(a);
 
   Fd in;
   Fd out;

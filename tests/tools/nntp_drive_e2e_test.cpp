@@ -1,0 +1,288 @@
+// The door on a drive that is a news server: INN's nnrpd on 127.0.0.1
+// (tests/tools/nntp/news_servers.h) serves the articles of a private innd,
+// and the door reads them once through the spool drive and once through an
+// nntp:// drive. Needs the Debian package inn2 and root; skipped without
+// them, failed instead under TIDEPOOL_REQUIRE_TOOLS=1.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/fixture_site.h"
+#include "support/run_reader.h"
+#include "tools/nntp/news_servers.h"
+
+namespace fs = std::filesystem;
+using nntptest::Innd;
+using nntptest::Nnrpd;
+using nntptest::Relay;
+
+namespace {
+
+const char kGroups[] =
+    "tp.test y Tests of the door\n"
+    "tp.quiet y Nothing new here\n";
+
+std::string article(int n, const std::string& from, const std::string& subject,
+                    const std::string& refs, int bodyLines) {
+  std::string id = "<a" + std::to_string(n) + "@peer.example>";
+  std::string text = "Path: peer.example!not-for-mail\nFrom: " + from +
+                     "\nNewsgroups: tp.test\nSubject: " + subject + "\nMessage-ID: " + id +
+                     "\nDate: Sat, 02 Jan 2027 1" + std::to_string(n % 10) + ":00:00 +0000\n";
+  if (!refs.empty())
+    text += "References: " + refs + "\n";
+  text += "\n";
+  for (int i = 0; i < bodyLines; ++i)
+    text += "Line " + std::to_string(i) + " of article " + std::to_string(n) + ".\n";
+  if (n % 5 == 0)
+    text += ".A line that starts with a dot.\n";
+  return text;
+}
+
+// Twenty-four articles: threads, several sender forms, a range of sizes,
+// a few subjects with "unix" for the filter. The page holds 20.
+std::vector<std::string> articles() {
+  const char* froms[] = {"alice@peer.example (Alice Example)",   "bob@peer.example",
+                         "Carol Q. Public <carol@peer.example>", "site!dave",
+                         "\"Eve\" <eve@peer.example>",           "joe@peer.example ()"};
+  std::vector<std::string> out;
+  for (int n = 1; n <= 24; ++n) {
+    std::string subject = n % 4 == 0   ? "Re: Unix tips " + std::to_string(n / 8)
+                          : n % 3 == 0 ? "Dos questions, part " + std::to_string(n)
+                                       : "Topic " + std::to_string(25 - n);
+    std::string refs = n % 4 == 0 ? "<a4@peer.example>" : "";
+    out.push_back(article(n, froms[n % 6], subject, refs, (n * 7) % 40 + 1));
+  }
+  out.push_back(
+      "Path: peer.example!not-for-mail\nFrom: carol@peer.example\nNewsgroups: tp.quiet\n"
+      "Subject: Already read\nMessage-ID: <q1@peer.example>\nDate: Sat, 02 Jan 2027 10:00:00 "
+      "+0000\n\nOld news.\n");
+  return out;
+}
+
+// The BBS: the two groups on drive N, a viewer that logs what it shows.
+struct ServerBbs : tptest::FixtureSite {
+  explicit ServerBbs(const std::string& tag) : FixtureSite(tag) {
+    fs::create_directories(host("bin"));
+    std::string view = "#!/bin/sh\nprintf '=== %s\\n' \"$1\" >> '" + root +
+                       "/viewed.log'\ncat \"$1\" >> '" + root + "/viewed.log'\n";
+    tptest::write_file(host("bin/view"), view);
+    chmod(host("bin/view").c_str(), 0755);
+    add_group("tp.quiet", 1).dir = "N:\\tp\\quiet";
+    add_group("tp.test", 24).dir = "N:\\tp\\test";
+    joinText = "tp.quiet 1\ntp.test 0\n";
+    write();
+  }
+  tptest::RunResult run_on(const std::string& drive, const std::string& keys,
+                           std::map<std::string, std::string> env = {}) {
+    fs::remove(root + "/viewed.log");
+    env["TIDEPOOL_DRIVES"] = "C=" + root + ";N=" + drive;
+    return run(keys, env);
+  }
+  std::string viewed() const {
+    return fs::exists(root + "/viewed.log") ? tptest::read_file(root + "/viewed.log") : "";
+  }
+  // What the run left in the caller's directory besides the join file.
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(user_dir())) {
+      std::string name = e.path().filename().string();
+      if (name != "join")
+        names.push_back(name);
+    }
+    return names;
+  }
+};
+
+std::string server_url(const char* scheme, int port, const std::string& host = "127.0.0.1") {
+  return std::string(scheme) + "://" + host + ":" + std::to_string(port);
+}
+
+// Every screen of two runs, compared one by one.
+void expect_same_screens(const tptest::RunResult& spool, const tptest::RunResult& server) {
+  ASSERT_EQ(spool.screens.size(), server.screens.size()) << spool.last().dump() << "\n---\n"
+                                                         << server.last().dump();
+  for (std::size_t i = 0; i < spool.screens.size(); ++i) {
+    EXPECT_EQ(spool.screens[i].dump(), server.screens[i].dump()) << "screen " << i;
+    EXPECT_EQ(spool.screens[i].cursorRow, server.screens[i].cursorRow) << "screen " << i;
+    EXPECT_EQ(spool.screens[i].cursorCol, server.screens[i].cursorCol) << "screen " << i;
+  }
+}
+
+// The group list, the page in the three orders, the filter on and off,
+// viewing, the next page.
+const char kTour[] =
+    "<Enter>E1E2E3"
+    "1unix<Ctrl-W>"
+    "2"
+    "<Enter>"
+    "N"
+    "Q";
+
+class NntpDrive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!nntptest::inn_present()) {
+      const char* req = std::getenv("TIDEPOOL_REQUIRE_TOOLS");
+      if (req != nullptr && std::string(req) == "1")
+        FAIL() << "INN (Debian package inn2) and root are required but missing";
+      GTEST_SKIP() << "INN (inn2) not installed or not root";
+    }
+    innd_ = std::make_unique<Innd>(tptest::make_scratch_dir("nntp_drive_srv") + "/inn", kGroups);
+    ASSERT_TRUE(innd_->started());
+    ASSERT_TRUE(innd_->feed(articles()));
+    ASSERT_TRUE(fs::exists(innd_->spool() + "/tp/test/24"));
+  }
+  std::unique_ptr<Innd> innd_;
+};
+
+TEST_F(NntpDrive, SameScreensAsTheSpoolAndOneOverviewPerPage) {
+  Nnrpd nnrpd(*innd_, "plain", "plain");
+  ASSERT_TRUE(nnrpd.up());
+  Relay relay(nnrpd.port());
+  ServerBbs bbs("nntp_drive_same");
+
+  auto spool = bbs.run_on(innd_->spool(), kTour);
+  ASSERT_EQ(spool.status, 0) << spool.err << spool.last().dump();
+  std::string spoolViewed = bbs.viewed();
+  ASSERT_NE(spoolViewed.find("Line 0 of article"), std::string::npos) << spoolViewed;
+  ASSERT_NE(spool.find("Filter active"), nullptr);
+
+  auto server = bbs.run_on(server_url("nntp", relay.port()), kTour);
+  ASSERT_EQ(server.status, 0) << server.err << server.last().dump();
+  expect_same_screens(spool, server);
+  // The viewer got the same file, by the same name.
+  EXPECT_EQ(bbs.viewed(), spoolViewed);
+  EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{});
+
+  // One connection; the overview a page (or a stretch the filter examines)
+  // at a time, never a command per article; the one article viewed fetched
+  // once.
+  EXPECT_EQ(relay.connections(), 1);
+  EXPECT_EQ(relay.count_of("MODE"), 1);
+  EXPECT_EQ(relay.count_of("ARTICLE"), 1);
+  EXPECT_EQ(relay.count_of("HEAD") + relay.count_of("STAT") + relay.count_of("BODY"), 0);
+  int listings = relay.count_of("LISTGROUP");
+  EXPECT_GE(listings, 4);
+  EXPECT_LE(relay.count_of("OVER"), listings + 1);
+  for (const std::string& c : relay.commands()) {
+    if (c.rfind("OVER ", 0) == 0) {
+      EXPECT_NE(c.find('-'), std::string::npos) << c;
+    }
+  }
+}
+
+TEST_F(NntpDrive, ReconnectsOnceAfterADropInTheMiddleOfAPage) {
+  Nnrpd nnrpd(*innd_, "plain", "plain");
+  ASSERT_TRUE(nnrpd.up());
+  ServerBbs bbs("nntp_drive_drop");
+  auto spool = bbs.run_on(innd_->spool(), "<Enter>Q");
+  ASSERT_EQ(spool.status, 0) << spool.err;
+
+  // Cut once: the door connects again, selects the group again and asks
+  // again; the caller sees nothing of it.
+  {
+    Relay relay(nnrpd.port(), 1);
+    auto r = bbs.run_on(server_url("nntp", relay.port()), "<Enter>Q");
+    ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+    expect_same_screens(spool, r);
+    EXPECT_EQ(relay.connections(), 2);
+    std::vector<std::string> commands = relay.commands();
+    auto over = std::find_if(commands.begin(), commands.end(),
+                             [](const std::string& c) { return c.rfind("OVER ", 0) == 0; });
+    ASSERT_NE(over, commands.end());
+    std::vector<std::string> after(over + 1, commands.end());
+    ASSERT_GE(after.size(), 4u);
+    EXPECT_EQ(after[0], "MODE READER");
+    EXPECT_EQ(after[1], "GROUP tp.test");
+    EXPECT_EQ(after[2], *over);
+  }
+  // Cut every time: a box names the server and what happened, the group
+  // shows as empty and the session goes on.
+  {
+    Relay relay(nnrpd.port(), 1000);
+    auto r = bbs.run_on(server_url("nntp", relay.port()), "<Enter>  Q");
+    ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+    std::string box = "!!! NEWS SERVER 127.0.0.1:" + std::to_string(relay.port()) +
+                      ": THE SERVER CLOSED THE CONNECTION !!!";
+    EXPECT_NE(r.find(box), nullptr) << r.before_key(2).dump();
+    EXPECT_NE(r.find("!!! NO NEWS ARE GOOD NEWS !!!"), nullptr) << r.before_key(3).dump();
+    EXPECT_EQ(relay.connections(), 2);
+    EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(NntpDrive, AServerThatIsDown) {
+  ServerBbs bbs("nntp_drive_down");
+  int port = nntptest::free_port();
+  auto r = bbs.run_on(server_url("nntp", port), "<Enter>  Q");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  std::string box = "!!! NEWS SERVER 127.0.0.1:" + std::to_string(port) +
+                    ": CANNOT CONNECT: CONNECTION REFUSED !!!";
+  EXPECT_NE(r.find(box), nullptr) << r.before_key(2).dump();
+  EXPECT_NE(r.find("!!! NO NEWS ARE GOOD NEWS !!!"), nullptr) << r.before_key(3).dump();
+  EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(NntpDrive, TlsFromTheStartAndAfterStartTls) {
+  Nnrpd tls(*innd_, "tls", "tls");
+  Nnrpd starttls(*innd_, "starttls", "starttls");
+  ASSERT_TRUE(tls.up() && starttls.up());
+  ServerBbs bbs("nntp_drive_tls");
+  auto spool = bbs.run_on(innd_->spool(), "<Enter><Enter>Q");
+  ASSERT_EQ(spool.status, 0) << spool.err;
+  std::string spoolViewed = bbs.viewed();
+
+  struct Case {
+    std::string drive;
+    std::string ca;
+  } cases[] = {
+      {server_url("nntps", tls.port()), tls.ca_file()},
+      {server_url("nntp", starttls.port(), "localhost") + "?starttls", starttls.ca_file()},
+  };
+  for (const Case& c : cases) {
+    auto r = bbs.run_on(c.drive, "<Enter><Enter>Q", {{"TIDEPOOL_NNTP_CAFILE", c.ca}});
+    ASSERT_EQ(r.status, 0) << c.drive << r.err << r.last().dump();
+    expect_same_screens(spool, r);
+    EXPECT_EQ(bbs.viewed(), spoolViewed);
+  }
+  // Without the test's CA the certificate is not taken.
+  auto r = bbs.run_on(server_url("nntps", tls.port()), "<Enter>  Q");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.find("CERTIFICATE NOT ACCEPTED"), nullptr) << r.before_key(2).dump();
+}
+
+TEST_F(NntpDrive, PasswordRightWrongAndMissing) {
+  Nnrpd nnrpd(*innd_, "auth", "auth");
+  ASSERT_TRUE(nnrpd.up());
+  ServerBbs bbs("nntp_drive_auth");
+  auto spool = bbs.run_on(innd_->spool(), "<Enter>Q");
+  ASSERT_EQ(spool.status, 0) << spool.err;
+  std::string drive = server_url("nntp", nnrpd.port());
+
+  tptest::write_file(bbs.root + "/netrc", "machine 127.0.0.1 login reader password right\n");
+  auto r = bbs.run_on(drive, "<Enter>Q", {{"TIDEPOOL_NNTP_AUTH", bbs.root + "/netrc"}});
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  expect_same_screens(spool, r);
+
+  tptest::write_file(bbs.root + "/netrc-wrong",
+                     "machine 127.0.0.1 login reader password wrong-secret\n");
+  r = bbs.run_on(drive, "<Enter>  Q", {{"TIDEPOOL_NNTP_AUTH", bbs.root + "/netrc-wrong"}});
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const tptest::ScreenShot* box = r.find("!!! NEWS SERVER 127.0.0.1:");
+  ASSERT_NE(box, nullptr) << r.before_key(2).dump();
+  EXPECT_TRUE(box->contains(": 481 ")) << box->dump();
+  // The password shows nowhere.
+  for (const auto& s : r.screens) EXPECT_FALSE(s.contains("SECRET") || s.contains("secret"));
+  EXPECT_EQ(r.err.find("secret"), std::string::npos);
+  EXPECT_EQ(r.out.find("secret"), std::string::npos);
+
+  // No login configured: the server's demand is named.
+  r = bbs.run_on(drive, "<Enter>  Q");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_NE(r.find(": LOGIN WANTED, NONE CONFIGURED !!!"), nullptr) << r.before_key(2).dump();
+}
+
+}  // namespace
