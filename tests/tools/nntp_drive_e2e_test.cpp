@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/fixture_site.h"
 #include "support/run_reader.h"
 #include "tools/nntp/news_servers.h"
@@ -150,6 +155,11 @@ TEST_F(NntpDrive, SameScreensAsTheSpoolAndOneOverviewPerPage) {
   ASSERT_NE(spoolViewed.find("Line 0 of article"), std::string::npos) << spoolViewed;
   ASSERT_NE(spool.find("Filter active"), nullptr);
 
+  // The group list alone does not touch the server.
+  auto groups = bbs.run_on(server_url("nntp", relay.port()), "<Down><Up>Q");
+  ASSERT_EQ(groups.status, 0) << groups.err << groups.last().dump();
+  EXPECT_EQ(relay.connections(), 0);
+
   auto server = bbs.run_on(server_url("nntp", relay.port()), kTour);
   ASSERT_EQ(server.status, 0) << server.err << server.last().dump();
   expect_same_screens(spool, server);
@@ -283,6 +293,44 @@ TEST_F(NntpDrive, PasswordRightWrongAndMissing) {
   r = bbs.run_on(drive, "<Enter>  Q");
   ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
   EXPECT_NE(r.find(": LOGIN WANTED, NONE CONFIGURED !!!"), nullptr) << r.before_key(2).dump();
+}
+
+// The viewer holds while the call ends: the cache of fetched articles goes
+// with the process. Filtered viewing writes the copy from the fetched
+// article.
+TEST_F(NntpDrive, AHangUpWhileViewingLeavesNoCache) {
+  Nnrpd nnrpd(*innd_, "plain", "plain");
+  ASSERT_TRUE(nnrpd.up());
+  ServerBbs bbs("nntp_drive_hangup");
+  std::string view = "#!/bin/sh\ncat \"$1\" > '" + bbs.root + "/viewed.log'\ntouch '" + bbs.root +
+                     "/started'\nwhile [ ! -e '" + bbs.root + "/release' ]; do sleep 0.01; done\n";
+  tptest::write_file(bbs.host("bin/view"), view);
+  tptest::write_file(bbs.user_dir() + "/usertp.cfg",
+                     tptest::usertp_cfg(57, 0, {"Subject:", "From:"}));
+  tptest::RunOptions options = bbs.options(
+      "<Enter><Down><Enter>",
+      {{"TIDEPOOL_DRIVES", "C=" + bbs.root + ";N=" + server_url("nntp", nnrpd.port())}});
+  tptest::ReaderProcess reader = tptest::start_reader(options);
+  for (int i = 0; i < 3000 && !fs::exists(bbs.root + "/started"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(fs::exists(bbs.root + "/started"));
+  // Fetched while the caller views it.
+  std::vector<std::string> during = bbs.leftovers();
+  kill(reader.pid(), SIGHUP);
+  tptest::write_file(bbs.root + "/release", "");
+  tptest::RunResult r = reader.finish();
+  EXPECT_EQ(r.status, 128 + SIGHUP) << r.err;
+  // The cache and the filtered copy beside the setup file.
+  EXPECT_EQ(during.size(), 3u);
+  EXPECT_EQ(std::count_if(during.begin(), during.end(),
+                          [](const std::string& n) { return n.rfind("NNTP", 0) == 0; }),
+            1);
+  EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{"usertp.cfg"});
+  // The header lines asked for, in the copy's text mode, then the body.
+  std::string body;
+  for (int i = 0; i < 15; ++i) body += "Line " + std::to_string(i) + " of article 2.\n";
+  EXPECT_EQ(bbs.viewed(),
+            "From: Carol Q. Public <carol@peer.example>\r\nSubject: Topic 23\r\n\n" + body);
 }
 
 }  // namespace
