@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -331,6 +333,79 @@ TEST_F(NntpDrive, AHangUpWhileViewingLeavesNoCache) {
   for (int i = 0; i < 15; ++i) body += "Line " + std::to_string(i) + " of article 2.\n";
   EXPECT_EQ(bbs.viewed(),
             "From: Carol Q. Public <carol@peer.example>\r\nSubject: Topic 23\r\n\n" + body);
+}
+
+// The table from the server's group list; P and F through the server's
+// POST, the follow-up quoting the article fetched from it; a server that
+// takes no posts leaves the text kept with its answer shown.
+TEST_F(NntpDrive, TableFromTheServerAndPostsThroughIt) {
+  Nnrpd nnrpd(*innd_, "plain", "plain");
+  Nnrpd readonly(*innd_, "readonly", "readonly");
+  ASSERT_TRUE(nnrpd.up() && readonly.up());
+  ServerBbs bbs("nntp_drive_post");
+  // A reader server takes From addresses with a domain only.
+  bbs.staticText =
+      "node: testnode.example\norgan: Test Site\ntimezone: MEZ\nuser: c:\\waffle\\user\n";
+  std::string drive = server_url("nntp", nnrpd.port());
+  fs::create_directories(bbs.host("door-bin"));
+  fs::create_symlink(NNTP_RNEWS_BINARY, bbs.host("door-bin/RNEWS"));
+  tptest::write_file(bbs.host("bin/edit"),
+                     "#!/bin/sh\nprintf '%s\\r\\n' 'Written in the door.' >> \"$1\"\n");
+  chmod(bbs.host("bin/edit").c_str(), 0755);
+  tptest::write_file(bbs.host("inn-bridge.conf"), "tables " + bbs.host("waffle/bin") + "\n");
+  bbs.writeTables = false;
+  auto sync = [&] {
+    return std::system((std::string(NNTP_SYNC_BINARY) + " " + drive +
+                        " N: " + nntptest::shell_quote(bbs.host("inn-bridge.conf")))
+                           .c_str());
+  };
+  ASSERT_EQ(sync(), 0);
+  std::map<std::string, std::string> env = {{"PATH", bbs.host("door-bin") + ":/usr/bin:/bin"}};
+
+  auto r = bbs.run_on(drive, "P<Enter>Posted through the server<Enter>YQ", env);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  std::string posted = innd_->spool() + "/tp/test/25";
+  for (int i = 0; i < 100 && !fs::exists(posted); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(posted)) << r.err << r.last().dump();
+  std::string text = tptest::read_file(posted);
+  EXPECT_NE(text.find("\nSubject: Posted through the server\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n\nWritten in the door.\n"), std::string::npos) << text;
+  EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{});
+
+  // After the next sync the group has it as new; F quotes it.
+  ASSERT_EQ(sync(), 0);
+  bbs.joinText = "tp.quiet 1\ntp.test 24\n";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  r = bbs.run_on(drive, "<Enter>FYYQ", env);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  const auto& list = r.before_key(2);
+  EXPECT_TRUE(list.contains("New:    1")) << list.dump();
+  EXPECT_TRUE(list.contains("<John Smith>")) << list.dump();
+  std::string follow = innd_->spool() + "/tp/test/26";
+  for (int i = 0; i < 100 && !fs::exists(follow); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(follow)) << r.err << r.last().dump();
+  std::string reply = tptest::read_file(follow);
+  EXPECT_NE(reply.find("\nSubject: Re: Posted through the server\n"), std::string::npos) << reply;
+  std::size_t idAt = text.find("\nMessage-ID: ");
+  ASSERT_NE(idAt, std::string::npos);
+  std::string id = text.substr(idAt + 13, text.find('\n', idAt + 1) - idAt - 13);
+  std::size_t refs = reply.find("\nReferences: ");
+  ASSERT_NE(refs, std::string::npos) << reply;
+  EXPECT_NE(reply.substr(refs, reply.find('\n', refs + 1) - refs).find(id), std::string::npos)
+      << reply;
+  EXPECT_NE(reply.find("Written in the door."), reply.rfind("Written in the door.")) << reply;
+  EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{});
+
+  // A server that takes no posts: its answer is shown, the text kept.
+  env["TIDEPOOL_NNTP_POST"] = server_url("nntp", readonly.port());
+  r = bbs.run_on(drive, " NP<Enter>Not taken<Enter>Y Q", env);
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  bool shown = false;
+  for (const auto& s : r.screens) shown = shown || s.contains(": 440 ");
+  EXPECT_TRUE(shown) << r.err << r.last().dump();
+  EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{"UNSENT.001"});
 }
 
 }  // namespace

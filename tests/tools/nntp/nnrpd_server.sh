@@ -7,7 +7,7 @@
 # KIND: plain, tls (a certificate for 127.0.0.1 and localhost made here,
 # its CA as INNDIR/NAME/ca.pem; TLS from the start), starttls (the same
 # certificate, STARTTLS offered), auth (readers must log in as "reader"
-# with the password "right").
+# with the password "right"), readonly (no posting).
 set -euo pipefail
 
 bin=/usr/lib/news/bin
@@ -24,6 +24,7 @@ echo "pathetc: $dir/etc" >>"$dir/inn.conf"
 
 tls=no
 auth=no
+readonly=no
 start=()
 for kind in "$@"; do
   case "$kind" in
@@ -31,6 +32,7 @@ for kind in "$@"; do
     tls) tls=yes; start=(-S) ;;
     starttls) tls=yes ;;
     auth) auth=yes ;;
+    readonly) readonly=yes ;;
     *) echo "nnrpd_server.sh: unknown kind $kind" >&2; exit 2 ;;
   esac
 done
@@ -65,6 +67,10 @@ access "readers" {
     access: RP
 }
 CONF
+fi
+
+if [ $readonly = yes ]; then
+  sed -i 's/access: RP/access: R/' "$dir/etc/readers.conf"
 fi
 
 chown -R news:news "$dir"
