@@ -408,4 +408,91 @@ TEST_F(NntpDrive, TableFromTheServerAndPostsThroughIt) {
   EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{"UNSENT.001"});
 }
 
+// Two BBS hosts, each with its own table and callers, share one INN over
+// NNTP: 200 callers at once each post an article and read a page. Every
+// post is in INN once and shows on the other host after its sync, and every
+// session ends as the caller ended it.
+TEST_F(NntpDrive, TwoHostsTwoHundredCallersOneServer) {
+  constexpr int kCallersPerHost = 100;
+  Nnrpd nnrpd(*innd_, "plain", "plain");
+  ASSERT_TRUE(nnrpd.up());
+  std::string drive = server_url("nntp", nnrpd.port());
+  std::vector<std::unique_ptr<ServerBbs>> hosts;
+  auto sync = [&](ServerBbs& bbs) {
+    return std::system((std::string(NNTP_SYNC_BINARY) + " " + drive +
+                        " N: " + nntptest::shell_quote(bbs.host("inn-bridge.conf")))
+                           .c_str());
+  };
+  for (const char* tag : {"nntp_drive_scale_a", "nntp_drive_scale_b"}) {
+    auto bbs = std::make_unique<ServerBbs>(tag);
+    bbs->staticText = "node: host" + std::string(1, tag[17]) +
+                      ".example\norgan: Test Site\ntimezone: MEZ\nuser: c:\\waffle\\user\n";
+    fs::create_directories(bbs->host("door-bin"));
+    fs::create_symlink(NNTP_RNEWS_BINARY, bbs->host("door-bin/RNEWS"));
+    tptest::write_file(bbs->host("bin/edit"),
+                       "#!/bin/sh\nprintf '%s\\r\\n' 'Written in the door.' >> \"$1\"\n");
+    chmod(bbs->host("bin/edit").c_str(), 0755);
+    tptest::write_file(bbs->host("inn-bridge.conf"), "tables " + bbs->host("waffle/bin") + "\n");
+    bbs->writeTables = false;
+    bbs->write();
+    ASSERT_EQ(sync(*bbs), 0);
+    for (int c = 0; c < kCallersPerHost; ++c) {
+      std::string dir = bbs->host("waffle/user/c" + std::to_string(c));
+      fs::create_directories(dir);
+      tptest::write_file(dir + "/join", "tp.test 0\r\n");
+    }
+    hosts.push_back(std::move(bbs));
+  }
+
+  auto start = std::chrono::steady_clock::now();
+  std::vector<tptest::ReaderProcess> callers;
+  for (auto& bbs : hosts) {
+    for (int c = 0; c < kCallersPerHost; ++c) {
+      std::string login = "c" + std::to_string(c);
+      tptest::RunOptions o =
+          bbs->options("P<Enter>Post of " + login + " on " +
+                           bbs->root.substr(bbs->root.rfind('/') + 1) + "<Enter>Y<Enter>Q",
+                       {{"TIDEPOOL_DRIVES", "C=" + bbs->root + ";N=" + drive},
+                        {"PATH", bbs->host("door-bin") + ":/usr/bin:/bin"}});
+      o.args = {"c:\\tidepool.cfg", login, "1", "100", "Caller", login};
+      o.timeoutSeconds = 240;
+      callers.push_back(tptest::start_reader(o));
+    }
+  }
+  int ended = 0;
+  for (auto& caller : callers) {
+    tptest::RunResult r = caller.finish();
+    EXPECT_EQ(r.status, 0) << r.err << r.last().dump();
+    ended +=
+        r.status == 0 && r.last().header == "--- exit 0 ---" && r.find("Group: TP.TEST") != nullptr;
+  }
+  auto took = std::chrono::steady_clock::now() - start;
+  std::printf(
+      "%d callers on two hosts posted and read a page in %lld ms\n",
+      static_cast<int>(callers.size()),
+      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  EXPECT_EQ(ended, 2 * kCallersPerHost);
+
+  // Every post once in INN.
+  std::map<std::string, int> subjects;
+  for (int n = 25; fs::exists(innd_->spool() + "/tp/test/" + std::to_string(n)); ++n) {
+    std::string text = tptest::read_file(innd_->spool() + "/tp/test/" + std::to_string(n));
+    std::size_t at = text.find("\nSubject: ");
+    ASSERT_NE(at, std::string::npos);
+    ++subjects[text.substr(at + 10, text.find('\n', at + 1) - at - 10)];
+  }
+  EXPECT_EQ(subjects.size(), static_cast<std::size_t>(2 * kCallersPerHost));
+  for (const auto& [subject, count] : subjects) EXPECT_EQ(count, 1) << subject;
+
+  // Host B after its sync: all 200 are new for a caller who had read 24,
+  // ten pages of 20.
+  ServerBbs& b = *hosts[1];
+  ASSERT_EQ(sync(b), 0);
+  b.joinText = "tp.test 24\n";
+  b.config[8] = "1000";
+  auto r = b.run_on(drive, "<Enter>Q");
+  ASSERT_EQ(r.status, 0) << r.err << r.last().dump();
+  EXPECT_TRUE(r.before_key(2).contains("Pages: 10")) << r.before_key(2).dump();
+}
+
 }  // namespace
