@@ -74,4 +74,5 @@ if [ $readonly = yes ]; then
 fi
 
 chown -R news:news "$dir"
-exec runuser -u news -- env INNCONF="$dir/inn.conf" "$bin/nnrpd" -D -f -n -b 127.0.0.1 -p "$port" "${start[@]}"
+# Bounded, should the test that started it never stop it.
+exec timeout --kill-after=5 1800 runuser -u news -- env INNCONF="$dir/inn.conf" "$bin/nnrpd" -D -f -n -b 127.0.0.1 -p "$port" "${start[@]}"
