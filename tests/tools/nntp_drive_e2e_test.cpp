@@ -408,6 +408,37 @@ TEST_F(NntpDrive, TableFromTheServerAndPostsThroughIt) {
   EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{"UNSENT.001"});
 }
 
+// A server that takes the connection and says nothing: a hang-up ends the
+// wait for its greeting at once, not when the time limit runs out.
+TEST(NntpDriveSilentServer, AHangUpEndsTheWait) {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  ServerBbs bbs("nntp_drive_silent");
+  tptest::RunOptions options = bbs.options(
+      "<Enter>",
+      {{"TIDEPOOL_DRIVES", "C=" + bbs.root + ";N=" + server_url("nntp", ntohs(a.sin_port))},
+       {"TIDEPOOL_NNTP_TIMEOUT", "50"}});
+  tptest::ReaderProcess reader = tptest::start_reader(options);
+  int held = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  ASSERT_GE(held, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto signalled = std::chrono::steady_clock::now();
+  kill(reader.pid(), SIGHUP);
+  tptest::RunResult r = reader.finish();
+  auto waited = std::chrono::steady_clock::now() - signalled;
+  close(held);
+  close(listener);
+  EXPECT_EQ(r.status, 128 + SIGHUP) << r.err << r.last().dump();
+  EXPECT_LT(waited, std::chrono::seconds(20));
+  EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{});
+}
+
 // Two BBS hosts, each with its own table and callers, share one INN over
 // NNTP: 200 callers at once each post an article and read a page. Every
 // post is in INN once and shows on the other host after its sync, and every

@@ -18,6 +18,7 @@
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/environment.h"
+#include "platform/dos/hangup.h"
 #include "platform/dos/process.h"
 #include "platform/dos/scratch_dir.h"
 #include "platform/nntp/nntp_session.h"
@@ -67,8 +68,14 @@ void remove_host_temp(int) {
   }
 }
 
+// A hang-up ends a wait for the server: the call is over.
+bool call_ended() {
+  return proc::hangup_signal() != 0;
+}
+
 nntp::SessionSettings settings_from_environment() {
   nntp::SessionSettings settings;
+  settings.limits.interrupted = call_ended;
   get_env("TIDEPOOL_NNTP_AUTH", settings.loginFile);
   get_env("TIDEPOOL_NNTP_CAFILE", settings.caFile);
   std::string limit;
@@ -275,6 +282,9 @@ int fetch(int server, const std::string& group, int32_t number, const std::strin
     return rc < 0 ? checked(*found, rc) : -1;
   if (static_cast<long>(text.size()) > kMaxArticle)
     text.resize(static_cast<std::size_t>(kMaxArticle));
+  // A group never entered has no directory in the cache yet.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path(), ec);
   return write_article(hostPath, text);
 }
 

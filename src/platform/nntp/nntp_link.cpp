@@ -58,8 +58,12 @@ void set_time_limits(int fd, int seconds) {
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
+bool stop_waiting(const Limits& limits) {
+  return limits.interrupted && limits.interrupted();
+}
+
 // Connects `fd` within the limit: 0, or -1 with errno set.
-int connect_within(int fd, const sockaddr* addr, socklen_t len, int seconds) {
+int connect_within(int fd, const sockaddr* addr, socklen_t len, const Limits& limits) {
   int flags = ::fcntl(fd, F_GETFL);
   ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
   int rc = ::connect(fd, addr, len);
@@ -67,8 +71,8 @@ int connect_within(int fd, const sockaddr* addr, socklen_t len, int seconds) {
     pollfd p{fd, POLLOUT, 0};
     int ready;
     do {
-      ready = ::poll(&p, 1, seconds * 1000);
-    } while (ready < 0 && errno == EINTR);
+      ready = ::poll(&p, 1, limits.connectSeconds * 1000);
+    } while (ready < 0 && errno == EINTR && !stop_waiting(limits));
     if (ready == 0) {
       errno = ETIMEDOUT;
       return -1;
@@ -136,7 +140,7 @@ int Link::connect(const ServerAddress& address, const Limits& limits, std::strin
     int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0)
       continue;
-    if (connect_within(fd, a->ai_addr, a->ai_addrlen, limits.connectSeconds) == 0) {
+    if (connect_within(fd, a->ai_addr, a->ai_addrlen, limits) == 0) {
       fd_ = fd;
       break;
     }
@@ -214,11 +218,14 @@ int Link::write_all(std::string_view bytes, std::string& err) {
       }
     } else {
       n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      if (n < 0 && errno == EINTR)
+      bool interrupted = n < 0 && errno == EINTR;
+      if (interrupted && !stop_waiting(limits_))
         continue;
       if (n <= 0) {
-        timedOut_ = errno == EAGAIN;
-        err = timedOut_ ? "no answer in time" : "the connection broke";
+        timedOut_ = interrupted || errno == EAGAIN;
+        err = interrupted ? "the call ended"
+              : timedOut_ ? "no answer in time"
+                          : "the connection broke";
         return -1;
       }
     }
@@ -233,31 +240,30 @@ long Link::fill(std::string& err) {
   timedOut_ = false;
   long n;
   for (;;) {
+    int code = SSL_ERROR_NONE;
     if (tls_) {
       n = SSL_read(tls_->ssl, in_.data() + old, static_cast<int>(kReadChunk));
       if (n <= 0) {
-        int code = SSL_get_error(tls_->ssl, static_cast<int>(n));
+        code = SSL_get_error(tls_->ssl, static_cast<int>(n));
         ERR_clear_error();
-        if (code == SSL_ERROR_SYSCALL && errno == EINTR)
-          continue;
-        timedOut_ = code == SSL_ERROR_SYSCALL && errno == EAGAIN;
-        err = code == SSL_ERROR_ZERO_RETURN || n == 0 ? "the server closed the connection"
-              : timedOut_                             ? "no answer in time"
-                                                      : "the connection broke";
-        n = -1;
       }
     } else {
       n = ::recv(fd_, in_.data() + old, kReadChunk, 0);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n == 0)
-        err = "the server closed the connection";
-      timedOut_ = n < 0 && errno == EAGAIN;
-      if (n < 0)
-        err = timedOut_ ? "no answer in time" : "the connection broke";
-      if (n <= 0)
-        n = -1;
     }
+    if (n > 0)
+      break;
+    bool interrupted = n < 0 && errno == EINTR && (!tls_ || code == SSL_ERROR_SYSCALL);
+    if (interrupted && !stop_waiting(limits_))
+      continue;
+    // A wait that ran out or was ended is not worth asking again.
+    bool waitedOut = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK ||
+                               code == SSL_ERROR_WANT_READ || code == SSL_ERROR_WANT_WRITE);
+    timedOut_ = interrupted || waitedOut;
+    err = interrupted                               ? "the call ended"
+          : waitedOut                               ? "no answer in time"
+          : n == 0 || code == SSL_ERROR_ZERO_RETURN ? "the server closed the connection"
+                                                    : "the connection broke";
+    n = -1;
     break;
   }
   in_.resize(old + static_cast<std::size_t>(n < 0 ? 0 : n));

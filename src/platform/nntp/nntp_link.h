@@ -15,6 +15,9 @@ namespace nntp {
 struct Limits {
   int connectSeconds = 20;
   int answerSeconds = 60;
+  // Asked when a signal breaks a wait: true ends the wait at once (the
+  // call has ended), false waits on.
+  bool (*interrupted)() = nullptr;
 };
 
 class Link {
@@ -37,7 +40,8 @@ class Link {
   // The next line without its CR LF (a bare LF ends one too). 0, or -1 when
   // the connection ended, failed or the answer took too long.
   int read_line(std::string& line, std::string& err);
-  // The last failure was the time limit running out, not a broken link.
+  // The last failure was a wait that ran out or was ended (Limits::
+  // interrupted), not a broken link.
   bool timed_out() const { return timedOut_; }
 
  private:
