@@ -119,12 +119,13 @@ void expect_same_screens(const tptest::RunResult& spool, const tptest::RunResult
 }
 
 // The group list, the page in the three orders, the filter on and off,
-// viewing, the next page.
+// viewing, saving the highlighted article, the next page.
 const char kTour[] =
     "<Enter>E1E2E3"
     "1unix<Ctrl-W>"
     "2"
     "<Enter>"
+    "WSAVED.TXT<Enter>"
     "N"
     "Q";
 
@@ -156,6 +157,11 @@ TEST_F(NntpDrive, SameScreensAsTheSpoolAndOneOverviewPerPage) {
   std::string spoolViewed = bbs.viewed();
   ASSERT_NE(spoolViewed.find("Line 0 of article"), std::string::npos) << spoolViewed;
   ASSERT_NE(spool.find("Filter active"), nullptr);
+  std::string saved = bbs.user_dir() + "/SAVED.TXT";
+  ASSERT_TRUE(fs::exists(saved)) << spool.last().dump();
+  std::string spoolSaved = tptest::read_file(saved);
+  ASSERT_NE(spoolSaved.find("Line 0 of article"), std::string::npos) << spoolSaved;
+  fs::remove(saved);
 
   // The group list alone does not touch the server.
   auto groups = bbs.run_on(server_url("nntp", relay.port()), "<Down><Up>Q");
@@ -167,11 +173,12 @@ TEST_F(NntpDrive, SameScreensAsTheSpoolAndOneOverviewPerPage) {
   expect_same_screens(spool, server);
   // The viewer got the same file, by the same name.
   EXPECT_EQ(bbs.viewed(), spoolViewed);
-  EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{});
+  EXPECT_EQ(tptest::read_file(saved), spoolSaved);
+  EXPECT_EQ(bbs.leftovers(), std::vector<std::string>{"SAVED.TXT"});
 
   // One connection; the overview a page (or a stretch the filter examines)
-  // at a time, never a command per article; the one article viewed fetched
-  // once.
+  // at a time, never a command per article; the article viewed and saved
+  // fetched once.
   EXPECT_EQ(relay.connections(), 1);
   EXPECT_EQ(relay.count_of("MODE"), 1);
   EXPECT_EQ(relay.count_of("ARTICLE"), 1);
