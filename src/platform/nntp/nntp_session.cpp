@@ -56,6 +56,32 @@ bool one_line(const std::string& text) {
   return text.find_first_of("\r\n") == std::string::npos;
 }
 
+// The article as the wire carries it: CR LF line ends, a dot doubled at
+// the start of a line, ended by a line of one dot.
+std::string wire_form(std::string_view text) {
+  std::string wire;
+  wire.reserve(text.size() + text.size() / 16 + 8);
+  bool lineStart = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (lineStart && c == '.')
+      wire += '.';
+    lineStart = false;
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+      continue;
+    if (c == '\n') {
+      wire += "\r\n";
+      lineStart = true;
+      continue;
+    }
+    wire += c;
+  }
+  if (!lineStart)
+    wire += "\r\n";
+  wire += ".\r\n";
+  return wire;
+}
+
 }  // namespace
 
 std::string shown_text(std::string_view text, std::size_t max) {
@@ -330,28 +356,7 @@ int Session::post(std::string_view text, std::string& answer) {
   answer = shown_text(reply.line, kShownAnswer);
   if (reply.code != 340)
     return fail_reply(reply);
-  // The article as the wire carries it: CR LF line ends, a dot doubled at
-  // the start of a line, ended by a line of one dot.
-  std::string wire;
-  wire.reserve(text.size() + text.size() / 16 + 8);
-  bool lineStart = true;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (lineStart && c == '.')
-      wire += '.';
-    lineStart = false;
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-      continue;
-    if (c == '\n') {
-      wire += "\r\n";
-      lineStart = true;
-      continue;
-    }
-    wire += c;
-  }
-  if (!lineStart)
-    wire += "\r\n";
-  wire += ".\r\n";
+  std::string wire = wire_form(text);
   std::string err;
   if (link_.write_all(wire, err) != 0 || link_.read_line(reply.line, err) != 0) {
     link_.close();
