@@ -2,7 +2,7 @@
 # Fails when a source file includes a header of a layer above its own, a
 # sibling platform part, or another part's private header, or when curses is
 # included outside its backend. Layers from the bottom:
-#   platform: dos < interp, dbase (side by side) < kit < terminal
+#   platform: nntp < dos < interp, dbase (side by side) < kit < terminal
 #   then frame < posting < groups < articles < app
 # Tests count as their folder's layer (tests/frame is frame); a header of
 # tests/support counts as the highest layer it reaches.
@@ -12,16 +12,17 @@ cd "$(dirname "$0")/.."
 # rank and part of a path below src/ or tests/ ("platform/dos/x.h", "frame/y.cpp")
 layer_of() {
   case "$1" in
-    platform/dos/*) echo "0 dos" ;;
-    platform/interp/*) echo "1 interp" ;;
-    platform/dbase/*) echo "1 dbase" ;;
-    platform/kit/*) echo "2 kit" ;;
-    platform/terminal/*) echo "3 terminal" ;;
-    frame/*) echo "4 frame" ;;
-    posting/*) echo "5 posting" ;;
-    groups/*) echo "6 groups" ;;
-    articles/*) echo "7 articles" ;;
-    app/*) echo "8 app" ;;
+    platform/nntp/*) echo "0 nntp" ;;
+    platform/dos/*) echo "1 dos" ;;
+    platform/interp/*) echo "2 interp" ;;
+    platform/dbase/*) echo "2 dbase" ;;
+    platform/kit/*) echo "3 kit" ;;
+    platform/terminal/*) echo "4 terminal" ;;
+    frame/*) echo "5 frame" ;;
+    posting/*) echo "6 posting" ;;
+    groups/*) echo "7 groups" ;;
+    articles/*) echo "8 articles" ;;
+    app/*) echo "9 app" ;;
     *) echo "" ;;
   esac
 }

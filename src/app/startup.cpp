@@ -14,6 +14,7 @@
 #include "frame/exit_reader.h"
 #include "frame/message_box.h"
 #include "frame/reader.h"
+#include "frame/server_notice.h"
 #include "frame/text_utils.h"
 #include "frame/usage_text.h"
 #include "groups/group_list.h"
@@ -26,6 +27,7 @@
 #include "platform/dos/make_dir.h"
 #include "platform/dos/memory.h"
 #include "platform/dos/process.h"
+#include "platform/dos/server_drive.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/window.h"
 #include "platform/terminal/start_refusal.h"
@@ -213,6 +215,9 @@ void screen_phase(Reader& r, bool fromPackage) {
   if (fromPackage)
     make_user_dir(r.user.userDir);
   r.setup.load(r.user.userDir);
+  // Articles of a server drive are fetched into the caller's directory.
+  dos::set_server_cache_parent(r.user.userDir);
+  install_server_notice();
   group_table().set_paths(r.config.binDir);
   ChildRunner::init(r.config.binDir, 255);
   group_table().open();

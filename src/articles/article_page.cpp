@@ -16,6 +16,7 @@
 #include "groups/read_ranges_file.h"
 #include "platform/dos/dir_search.h"
 #include "platform/dos/dos_file.h"
+#include "platform/dos/server_drive.h"
 
 namespace {
 
@@ -88,6 +89,13 @@ int ArticleList::fill_page(LowestNumbers& lowest, int perPage, bool filtered) {
   int made = 0;
   int found = lowest.count();
   for (int i = 0; i < found && made < perPage; ++i) {
+    // The files of each stretch of a page are announced before they are
+    // read: a drive that can fetch their starts together does.
+    if (i % perPage == 0) {
+      int last = std::min(found, i + perPage) - 1;
+      int32_t low = lowest.nth(i, perPage);
+      dos::expect_numbered_files(low, lowest.nth(last, perPage));
+    }
     int32_t number = lowest.nth(i, perPage);
     lastPlaced = number;
     if (read_header(number) != 0) {

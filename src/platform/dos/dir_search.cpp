@@ -4,9 +4,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/dir_listing.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/server_drive.h"
 
 namespace dos {
 namespace {
@@ -100,6 +103,24 @@ bool is_regular(const DirListing& dir, const char* name) {
   return ::fstatat(dir.fd(), name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
+// A group's directory on a server drive holds the article numbers the
+// server lists; the drive's root and directories above groups hold none.
+int scan_server(const ServerPlace& place, const FilePattern& match, ScanVisit visit,
+                void* context) {
+  if (place.group.empty())
+    return 0;
+  std::vector<int32_t> numbers;
+  if (server::list_numbers(place.server, place.group, numbers) != 0)
+    return -1;
+  char name[16];
+  for (int32_t n : numbers) {
+    std::snprintf(name, sizeof name, "%d", static_cast<int>(n));
+    if (match.matches_all() || match.matches(name))
+      visit(context, name);
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool pattern_matches(std::string_view pattern, std::string_view name) {
@@ -123,11 +144,14 @@ int scan_files(const std::string& pattern, ScanVisit visit, void* context,
     dirPart = pattern.substr(0, 2);
     filePart = filePart.substr(2);
   }
+  const FilePattern match(filePart);
+  ServerPlace place;
+  if (server_place(dirPart, false, place))
+    return scan_server(place, match, visit, context);
   DirListing dir;
   if (open_search_dir(dir, dirPart) != 0)
     return -1;
   dir.lend(scratch);
-  const FilePattern match(filePart);
   while (const struct dirent64* e = dir.next_entry()) {
     const char* name = e->d_name;
     if (name[0] == '\0' || name[0] == '.')

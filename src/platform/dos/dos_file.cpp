@@ -15,6 +15,7 @@
 
 #include "platform/dos/drives.h"
 #include "platform/dos/fault_injection.h"
+#include "platform/dos/server_drive.h"
 
 namespace dos {
 namespace {
@@ -121,6 +122,20 @@ int open_host(const std::string& dosPath, int flags) {
   return ::open(host.c_str(), flags, 0666);
 }
 
+// An article of a server drive: fetched into the cache unless it is there.
+// True when the path is one (whether or not the fetch worked), with its
+// place.
+bool server_article(const std::string& dosPath, ServerPlace& place) {
+  return server::any() && server_place(dosPath, true, place) && place.number > 0 &&
+         !place.group.empty();
+}
+
+void fetch_if_article(const std::string& dosPath) {
+  ServerPlace place;
+  if (server_article(dosPath, place))
+    server::fetch(place.server, place.group, place.number, place.host);
+}
+
 }  // namespace
 
 File::~File() {
@@ -162,6 +177,10 @@ int File::open(const std::string& dosPath, const char* mode) {
 int File::open_start(const std::string& dosPath, long n, std::string_view& bytes) {
   bytes = {};
   close();
+  ServerPlace place;
+  struct stat st;
+  if (server_article(dosPath, place) && ::stat(place.host.c_str(), &st) != 0)
+    return open_overview_start(place, n, bytes);
   if (open_host_file(dosPath, O_RDONLY | O_CLOEXEC, false) != 0)
     return -1;
   // What read_in_place would give, without its steps: the buffer is empty.
@@ -182,9 +201,33 @@ int File::open_start(const std::string& dosPath, long n, std::string_view& bytes
   return 0;
 }
 
+int File::open_overview_start(const ServerPlace& place, long n, std::string_view& bytes) {
+  std::string start;
+  long length = 0;
+  if (server::overview_start(place.server, place.group, place.number, start, length) != 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (!buf_)
+    buf_.reset(spareBuffer ? std::exchange(spareBuffer, nullptr) : new char[kBufferSize]);
+  n = std::clamp(n, 0L, kBufferSize);
+  auto got = std::min(static_cast<std::size_t>(n), start.size());
+  std::memcpy(buf_.get(), start.data(), got);
+  // Nothing stays open: the start is all there is to read.
+  pos_ = len_ = static_cast<long>(got);
+  lastShort_ = eof_ = true;
+  openLength_ = length;
+  text_ = false;
+  error_ = sawCtrlZ_ = false;
+  bytes = std::string_view(buf_.get(), got);
+  return 0;
+}
+
 int File::open_host_file(const std::string& dosPath, int flags, bool text) {
   if (fault::take_open_fault(dosPath))
     return -1;
+  if ((flags & O_ACCMODE) == O_RDONLY)
+    fetch_if_article(dosPath);
   // Non-blocking so that a FIFO cannot hang the open; only regular files and
   // devices (the null device) are taken.
   int fd = open_host(dosPath, flags | O_NONBLOCK);
@@ -530,6 +573,7 @@ int File::sync() {
 }
 
 long file_length(const std::string& dosPath) {
+  fetch_if_article(dosPath);
   std::string host = resolve(dosPath);
   struct stat st;
   if (host.empty() || ::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -538,6 +582,7 @@ long file_length(const std::string& dosPath) {
 }
 
 bool file_exists(const std::string& dosPath) {
+  fetch_if_article(dosPath);
   std::string host = resolve(dosPath);
   struct stat st;
   return !host.empty() && ::stat(host.c_str(), &st) == 0;

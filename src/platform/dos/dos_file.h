@@ -8,6 +8,8 @@
 
 namespace dos {
 
+struct ServerPlace;
+
 // An open file; closed when it goes out of scope. Text mode ("b" absent from
 // the mode): reading turns CR LF into LF, keeps a lone CR and ends the data at
 // the first Ctrl-Z; writing turns LF into CR LF. tell() and seek() always use
@@ -28,6 +30,10 @@ class File {
   int open(const std::string& dosPath, const char* mode);
   // open(dosPath, "rb") and read_in_place(n) in one: `bytes` is the start
   // of the file, left in its own buffer. 0, or -1 when it cannot be opened.
+  // An article of a server drive not fetched yet is not fetched for this:
+  // its start is made from the server's overview (its From and Subject
+  // lines) and open_length() is the length its file would have in a spool;
+  // nothing more can be read from it.
   int open_start(const std::string& dosPath, long n, std::string_view& bytes);
   bool is_open() const { return fd_ >= 0; }
   // 0, or -1 when a buffered write could not be completed.
@@ -89,6 +95,7 @@ class File {
  private:
   // The opening steps after the mode: fault, host file, type, state.
   int open_host_file(const std::string& dosPath, int flags, bool text);
+  int open_overview_start(const ServerPlace& place, long n, std::string_view& bytes);
   long fill();
   int next_char();
   long read_text(char* out, long n);

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/dos/ascii_case.h"
 #include "platform/dos/dir_listing.h"
+#include "platform/dos/server_drive.h"
 #include "platform/dos/split_text.h"
 
 namespace dos {
@@ -20,10 +22,49 @@ namespace {
 constexpr int kDrives = 26;
 
 struct DriveState {
-  std::string
-      root;  // host directory without trailing slash ("/" for the host root); empty: unmapped
+  // Host directory without trailing slash ("/" for the host root); empty:
+  // unmapped, or a server drive whose cache is not made yet.
+  std::string root;
   std::vector<std::string> cwd;  // components below the root, in host spelling
+  int server = -1;               // a news server's drive: its number
 };
+
+bool mapped(const DriveState& d) {
+  return !d.root.empty() || d.server >= 0;
+}
+
+// A server drive's root is its cache directory, made at first use; false
+// when it cannot be made.
+bool ensure_root(DriveState& d, int drive) {
+  if (!d.root.empty())
+    return true;
+  if (d.server < 0)
+    return false;
+  d.root = server::cache_root(d.server, static_cast<char>('A' + drive));
+  return !d.root.empty();
+}
+
+// A group's name from the components of its directory.
+std::string group_of(const std::vector<std::string>& parts, std::size_t count) {
+  std::string group;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0)
+      group += '.';
+    group += parts[i];
+  }
+  return group;
+}
+
+// Makes the cache directories down to `parts`: 0 or -1.
+int make_cache_dirs(const std::string& root, const std::vector<std::string>& parts) {
+  std::string dir = root;
+  for (const auto& p : parts) {
+    dir += "/" + p;
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+      return -1;
+  }
+  return 0;
+}
 
 std::array<DriveState, kDrives> drives;
 int currentDrive = 2;
@@ -222,6 +263,11 @@ std::vector<std::string> match_parts(const std::string& root, std::vector<std::s
   return parts;
 }
 
+bool nntp_form(const std::string& path) {
+  std::string head = lower_ascii(std::string_view(path).substr(0, 8));
+  return head.rfind("nntp://", 0) == 0 || head.rfind("nntps://", 0) == 0;
+}
+
 bool parse_drives(const std::string& setting, const std::string& here,
                   std::array<DriveState, kDrives>& out, std::string& err) {
   bool any = false;
@@ -235,13 +281,24 @@ bool parse_drives(const std::string& setting, const std::string& here,
       return false;
     }
     std::string path = entry.substr(2);
+    DriveState& d = out[letter - 'A'];
+    if (nntp_form(path)) {
+      if (mapped(d)) {
+        err = "TIDEPOOL_DRIVES: drive " + std::string(1, letter) + " is mapped twice";
+        return false;
+      }
+      d.server = server::add(path, err);
+      if (d.server < 0)
+        return false;
+      any = true;
+      continue;
+    }
     if (path[0] != '/') {
       err = "TIDEPOOL_DRIVES: drive " + std::string(1, letter) + " needs an absolute path, not \"" +
             path + "\"";
       return false;
     }
-    DriveState& d = out[letter - 'A'];
-    if (!d.root.empty()) {
+    if (mapped(d)) {
       err = "TIDEPOOL_DRIVES: drive " + std::string(1, letter) + " is mapped twice";
       return false;
     }
@@ -285,7 +342,7 @@ int init_drives(std::string& err) {
     return 0;
   }
   for (int n = 0; n < kDrives; ++n) {
-    if (drives[n].root.empty())
+    if (drives[n].root.empty() || drives[n].server >= 0)
       continue;
     currentDrive = n;
     if (::chdir(drives[n].root.c_str()) != 0) {
@@ -300,7 +357,7 @@ int init_drives(std::string& err) {
 int drive_count() {
   ensure_init();
   for (int n = kDrives - 1; n >= 0; --n)
-    if (!drives[n].root.empty())
+    if (mapped(drives[n]))
       return n + 1;
   return 0;
 }
@@ -312,9 +369,13 @@ int current_drive() {
 
 int select_drive(int drive) {
   ensure_init();
-  if (drive >= 0 && drive < kDrives && !drives[drive].root.empty()) {
+  if (drive >= 0 && drive < kDrives && mapped(drives[drive])) {
     ++stateChanges;
     DriveState& d = drives[drive];
+    if (!ensure_root(d, drive))
+      return drive_count();
+    if (d.server >= 0)
+      make_cache_dirs(d.root, d.cwd);
     std::string host = join_host(d.root, d.cwd);
     if (::chdir(host.c_str()) != 0) {
       // The directory went away beneath us: DOS would fall back to the root.
@@ -338,6 +399,32 @@ std::string current_dir(int drive) {
   return out.empty() ? "\\" : out;
 }
 
+namespace {
+
+// A server drive's directory is a group the server has; its root is always
+// there. The cache directory that stands for it on the host is made on the
+// way in.
+int change_server_dir(int drive, const std::string& rest) {
+  DriveState& d = drives[drive];
+  std::vector<std::string> parts = apply_path(d.cwd, rest);
+  if (!parts.empty() && parts != d.cwd) {
+    std::string spelling;
+    if (server::enter_group(d.server, group_of(parts, parts.size()), spelling) != 0)
+      return -1;
+    if (spelling != group_of(parts, parts.size()))
+      parts = split_text(spelling, ".");
+  }
+  if (!ensure_root(d, drive) || make_cache_dirs(d.root, parts) != 0)
+    return -1;
+  if (drive == currentDrive && ::chdir(join_host(d.root, parts).c_str()) != 0)
+    return -1;
+  d.cwd = parts;
+  ++stateChanges;
+  return 0;
+}
+
+}  // namespace
+
 int change_dir(const std::string& path) {
   ensure_init();
   std::string rest;
@@ -347,8 +434,10 @@ int change_dir(const std::string& path) {
   if (drive == -1)
     drive = currentDrive;
   DriveState& d = drives[drive];
-  if (d.root.empty() || rest.empty())
+  if (!mapped(d) || rest.empty())
     return -1;
+  if (d.server >= 0)
+    return change_server_dir(drive, rest);
   bool allFound = false;
   std::vector<std::string> parts = match_parts(d.root, apply_path(d.cwd, rest), allFound);
   std::string host = join_host(d.root, parts);
@@ -374,8 +463,8 @@ bool exact_host_path(const std::string& dosPath, std::string& host) {
     drive = c - 'A';
     rest.remove_prefix(2);
   }
-  const DriveState& d = drives[drive];
-  if (d.root.empty())
+  DriveState& d = drives[drive];
+  if (!ensure_root(d, drive))
     return false;
   // Built in place, as apply_path and join_host would build it: this runs
   // for every open.
@@ -475,8 +564,8 @@ bool plain_host_path(const std::string& dosPath, std::string& host) {
   ensure_init();
   if (!plain_name(dosPath))
     return false;
-  const DriveState& d = drives[currentDrive];
-  if (d.root.empty())
+  DriveState& d = drives[currentDrive];
+  if (!ensure_root(d, currentDrive))
     return false;
   std::size_t size = d.root.size() + dosPath.size() + 1;
   for (const auto& p : d.cwd) size += p.size() + 1;
@@ -497,8 +586,8 @@ int open_plain(const std::string& dosPath, int flags) {
   ensure_init();
   if (!plain_name(dosPath))
     return -1;
-  const DriveState& d = drives[currentDrive];
-  if (d.root.empty())
+  DriveState& d = drives[currentDrive];
+  if (!ensure_root(d, currentDrive))
     return -1;
   // The current directory, opened again only when the drives changed: a page
   // of articles opens one file after another in one place, and a name looked
@@ -515,6 +604,79 @@ int open_plain(const std::string& dosPath, int flags) {
   if (dirFd < 0)
     return -1;
   return ::openat(dirFd, dosPath.c_str(), flags, 0666);
+}
+
+}  // namespace dos
+
+namespace dos {
+namespace {
+
+// A decimal article number without leading zero, else 0.
+int32_t article_number(const std::string& name) {
+  if (name.empty() || name.size() > 10 || name[0] == '0')
+    return 0;
+  int64_t n = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9')
+      return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n > INT32_MAX ? 0 : static_cast<int32_t>(n);
+}
+
+}  // namespace
+
+bool server_place(const std::string& dosPath, bool isFile, ServerPlace& out) {
+  if (!server::any())
+    return false;
+  ensure_init();
+  std::string rest;
+  int drive = split_drive(dosPath, rest);
+  if (drive == -2)
+    return false;
+  if (drive == -1)
+    drive = currentDrive;
+  DriveState& d = drives[drive];
+  if (d.server < 0 || !ensure_root(d, drive))
+    return false;
+  std::vector<std::string> parts = apply_path(d.cwd, rest);
+  out = ServerPlace{};
+  out.server = d.server;
+  out.host = join_host(d.root, parts);
+  std::size_t dirCount = parts.size();
+  if (isFile) {
+    if (parts.empty())
+      return false;
+    out.number = article_number(parts.back());
+    --dirCount;
+  }
+  out.group = group_of(parts, dirCount);
+  return true;
+}
+
+void expect_numbered_files(int32_t low, int32_t high) {
+  if (!server::any())
+    return;
+  ensure_init();
+  const DriveState& d = drives[currentDrive];
+  if (d.server < 0 || d.cwd.empty())
+    return;
+  server::expect(d.server, group_of(d.cwd, d.cwd.size()), low, high);
+}
+
+void fetch_for_program(const std::string& word) {
+  if (!server::any() || word.empty())
+    return;
+  bool path = word.find('\\') != std::string::npos ||
+              (word.size() >= 2 && word[1] == ':' && upper_ascii(word[0]) >= 'A' &&
+               upper_ascii(word[0]) <= 'Z');
+  // A plain word is a name in the current directory only as the program
+  // would open it there.
+  if (!path && word.find('/') != std::string::npos)
+    return;
+  ServerPlace place;
+  if (server_place(word, true, place) && place.number > 0 && !place.group.empty())
+    server::fetch(place.server, place.group, place.number, place.host);
 }
 
 }  // namespace dos

@@ -2,6 +2,7 @@
 // (TIDEPOOL_DRIVES), and DOS path resolution with case-insensitive matching.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace dos {
@@ -54,5 +55,19 @@ int open_plain(const std::string& dosPath, int flags);
 // host: what resolve gives whenever that path exists. Touches no file; false
 // when the drive is not mapped.
 bool exact_host_path(const std::string& dosPath, std::string& host);
+
+// A path on a server drive taken apart: its server, the group its
+// directory names (empty at the drive's root), the host path that stands
+// for it in the cache and, for a file, the article number its name is (0
+// when it is none).
+struct ServerPlace {
+  int server = -1;
+  std::string group;
+  int32_t number = 0;
+  std::string host;
+};
+// False when the path is not on a server drive. `isFile`: the last
+// component names a file of the directory.
+bool server_place(const std::string& dosPath, bool isFile, ServerPlace& out);
 
 }  // namespace dos

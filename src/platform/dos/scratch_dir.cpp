@@ -17,10 +17,11 @@
 namespace dos {
 namespace {
 
-// Host paths of the directories still there, for the exit hook.
+// Host paths of the directories still there, for the exit hook. Never
+// destroyed: a scratch directory that is itself static goes after it.
 std::vector<std::string>& live() {
-  static std::vector<std::string> paths;
-  return paths;
+  static auto* paths = new std::vector<std::string>;
+  return *paths;
 }
 
 void remove_tree(const std::string& host) {

@@ -19,6 +19,7 @@
 #include "platform/dos/drives.h"
 #include "platform/dos/hangup.h"
 #include "platform/dos/limit_alarm.h"
+#include "platform/dos/server_drive.h"
 #include "platform/dos/split_text.h"
 #include "platform/interp/child_ending.h"
 #include "platform/interp/foreground_handover.h"
@@ -335,6 +336,11 @@ int run_command_tail(const std::string& tail, const RunOptions& options) {
   std::string program = find_program(cmd.program);
   if (program.empty())
     return -1;
+
+  // An article of a server drive the program is handed is on the host
+  // before it starts.
+  fetch_for_program(cmd.stdinPath);
+  for (const auto& a : cmd.args) fetch_for_program(a);
 
   Fd in;
   Fd out;

@@ -1,11 +1,19 @@
 // Drive mapping, start drive, per-drive directories and DOS path resolution.
 #include "platform/dos/drives.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/dos/dir_search.h"
 #include "platform/dos/dos_file.h"
+#include "platform/dos/server_drive.h"
 #include "support/dos_host_tree.h"
 
 namespace {
@@ -226,6 +234,69 @@ TEST(Drives, PlainOpenTakesOnlyPlainNames) {
     if (fd >= 0)
       ::close(fd);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> notices;
+void note(const std::string& text) {
+  notices.push_back(text);
+}
+
+// A loopback port that nothing listens on.
+int closed_port() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+TEST(Drives, ServerDrivesAreMappedAndTheirFailureShownOnce) {
+  DosHostTree t("drv-server");
+  const char* bad[] = {"C=/tmp;N=nntp://", "C=/tmp;N=nntp://reader:pw@host",
+                       "C=/tmp;N=nntp://host;n=/tmp", "C=/tmp;N=nntps://host?starttls"};
+  for (const char* setting : bad) {
+    ::setenv("TIDEPOOL_DRIVES", setting, 1);
+    std::string err;
+    EXPECT_EQ(dos::init_drives(err), -1) << setting;
+    EXPECT_FALSE(err.empty()) << setting;
+    EXPECT_EQ(err.find("pw"), std::string::npos) << err;
+  }
+
+  int port = closed_port();
+  ASSERT_EQ(t.map("C=" + t.root() + ";N=nntp://127.0.0.1:" + std::to_string(port)), 0);
+  dos::set_server_cache_parent("C:\\");
+  dos::set_server_notice(note);
+  notices.clear();
+  EXPECT_EQ(dos::drive_count(), 14);
+  EXPECT_EQ(dos::current_drive(), 2);
+  // The drive's root needs no server; the host stands in its cache.
+  EXPECT_EQ(dos::select_drive(13), 14);
+  EXPECT_EQ(dos::current_dir(), "\\");
+  EXPECT_EQ(DosHostTree::cwd().rfind(t.root() + "/NNTP", 0), 0u) << DosHostTree::cwd();
+  EXPECT_TRUE(notices.empty());
+
+  // A group: the server cannot be reached, which is told once per asking.
+  EXPECT_EQ(dos::change_dir("\\tp\\test"), -1);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0],
+            "127.0.0.1:" + std::to_string(port) + ": cannot connect: Connection refused");
+  std::vector<std::string> names;
+  EXPECT_EQ(dos::find_files("N:\\tp\\test\\*.", names), -1);
+  EXPECT_EQ(notices.size(), 2u);
+  EXPECT_FALSE(dos::file_exists("N:\\tp\\test\\12"));
+  dos::File article;
+  EXPECT_EQ(article.open("N:\\tp\\test\\12", "rb"), -1);
+  EXPECT_EQ(notices.size(), 2u);
+  dos::set_server_notice(nullptr);
+  EXPECT_EQ(dos::select_drive(2), 14);
 }
 
 }  // namespace
