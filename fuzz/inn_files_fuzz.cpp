@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();  // levels fit the table's fields
   }
   for (const auto& g : groups) {
-    inn::moderator_for(moderators, g.name);
+    int line = 0;
+    inn::moderator_for(moderators, g.name, line);
     inn::rule_for(rules, g.name);
   }
   std::string article = inn::drop_envelope_line(inn::unix_text(text));
