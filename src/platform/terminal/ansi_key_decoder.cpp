@@ -3,18 +3,12 @@
 // commands that a BBS passes through.
 #include "platform/terminal/ansi_key_decoder.h"
 
+#include "platform/interp/telnet_filter.h"
 #include "platform/kit/key_decode.h"
 #include "platform/kit/keys.h"
 
 namespace kit {
 namespace {
-
-// Telnet: IAC starts a command; WILL/WONT/DO/DONT take one option byte; SB
-// runs until IAC SE.
-constexpr unsigned char kIac = 255;
-constexpr unsigned char kSb = 250;
-constexpr unsigned char kSe = 240;
-enum TelnetState { kData = 0, kCommand, kOption, kSub, kSubIac };
 
 // A sequence that never ends is dropped once it is this long.
 constexpr std::size_t kMaxSequence = 16;
@@ -104,44 +98,20 @@ void sequence_byte(AnsiKeyState& st, unsigned char b, std::vector<int>& keys) {
   }
 }
 
-// Returns true when the byte belonged to a telnet command.
-bool telnet_byte(AnsiKeyState& st, unsigned char b, std::vector<int>& keys) {
-  switch (st.telnet) {
-    case kData:
-      if (b != kIac)
-        return false;
-      st.telnet = kCommand;
-      return true;
-    case kCommand:
-      if (b == kIac) {
-        // A doubled IAC is the byte 255 itself.
-        st.telnet = kData;
-        if (st.pending.empty())
-          plain_byte(st, b, keys);
-        return true;
-      }
-      st.telnet = b == kSb ? kSub : (b >= 251 && b <= 254) ? kOption : kData;
-      return true;
-    case kOption:
-      st.telnet = kData;
-      return true;
-    case kSub:
-      if (b == kIac)
-        st.telnet = kSubIac;
-      return true;
-    default:  // kSubIac
-      st.telnet = b == kSe ? kData : kSub;
-      return true;
-  }
-}
-
 }  // namespace
 
 void ansi_decode_keys(AnsiKeyState& state, std::string_view bytes, std::vector<int>& keys) {
   for (char ch : bytes) {
     unsigned char b = static_cast<unsigned char>(ch);
-    if (telnet_byte(state, b, keys))
+    dos::TelnetByte kind = dos::telnet_byte(state.telnet, b);
+    if (kind == dos::TelnetByte::kCommand)
       continue;
+    if (kind == dos::TelnetByte::kEscaped255) {
+      // A doubled IAC is the byte 255 itself; inside a sequence it is lost.
+      if (state.pending.empty())
+        plain_byte(state, b, keys);
+      continue;
+    }
     if (!state.pending.empty()) {
       sequence_byte(state, b, keys);
     } else if (b == 27) {
