@@ -1,6 +1,7 @@
 // Unfolding, encoded-words and character sets of header values.
 #include "frame/header_text.h"
 
+#include "frame/mime_digits.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/kit/charset_convert.h"
 #include "platform/kit/utf8_convert.h"
@@ -18,16 +19,6 @@ struct Target {
 constexpr Target kCp437Target{kit::convert_to_cp437, ""};
 constexpr Target kUtf8Target{kit::convert_to_utf8, "CP437"};
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
 bool decode_q(std::string_view text, std::string& out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -36,8 +27,8 @@ bool decode_q(std::string_view text, std::string& out) {
     } else if (c == '=') {
       if (i + 2 >= text.size())
         return false;
-      int hi = hex_value(text[i + 1]);
-      int lo = hex_value(text[i + 2]);
+      int hi = mime_hex_value(text[i + 1]);
+      int lo = mime_hex_value(text[i + 2]);
       if (hi < 0 || lo < 0)
         return false;
       out += static_cast<char>(hi * 16 + lo);
@@ -49,20 +40,6 @@ bool decode_q(std::string_view text, std::string& out) {
   return true;
 }
 
-int base64_value(char c) {
-  if (c >= 'A' && c <= 'Z')
-    return c - 'A';
-  if (c >= 'a' && c <= 'z')
-    return c - 'a' + 26;
-  if (c >= '0' && c <= '9')
-    return c - '0' + 52;
-  if (c == '+')
-    return 62;
-  if (c == '/')
-    return 63;
-  return -1;
-}
-
 bool decode_b(std::string_view text, std::string& out) {
   std::size_t end = text.size();
   while (end > 0 && text[end - 1] == '=') --end;
@@ -71,7 +48,7 @@ bool decode_b(std::string_view text, std::string& out) {
   unsigned bits = 0;
   int nbits = 0;
   for (std::size_t i = 0; i < end; ++i) {
-    int v = base64_value(text[i]);
+    int v = mime_base64_value(text[i]);
     if (v < 0)
       return false;
     bits = (bits << 6) | static_cast<unsigned>(v);

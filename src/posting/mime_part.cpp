@@ -2,6 +2,7 @@
 #include "posting/mime_part.h"
 
 #include "frame/header_text.h"
+#include "frame/mime_digits.h"
 #include "platform/dos/ascii_case.h"
 #include "platform/kit/charset_convert.h"
 
@@ -9,30 +10,6 @@ namespace {
 
 // Deeper nesting than any client writes is not followed.
 constexpr int kMaxDepth = 8;
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
-int base64_value(char c) {
-  if (c >= 'A' && c <= 'Z')
-    return c - 'A';
-  if (c >= 'a' && c <= 'z')
-    return c - 'a' + 26;
-  if (c >= '0' && c <= '9')
-    return c - '0' + 52;
-  if (c == '+')
-    return 62;
-  if (c == '/')
-    return 63;
-  return -1;
-}
 
 // The unfolded value of the header field `name` (with its colon), empty
 // when the header has none.
@@ -192,8 +169,8 @@ std::string decode_quoted_printable(std::string_view text) {
       i = j;
       continue;
     }
-    int hi = i + 2 < text.size() ? hex_value(text[i + 1]) : -1;
-    int lo = i + 2 < text.size() ? hex_value(text[i + 2]) : -1;
+    int hi = i + 2 < text.size() ? mime_hex_value(text[i + 1]) : -1;
+    int lo = i + 2 < text.size() ? mime_hex_value(text[i + 2]) : -1;
     if (hi < 0 || lo < 0) {
       out += c;
       continue;
@@ -211,7 +188,7 @@ std::string decode_base64(std::string_view text) {
   for (char c : text) {
     if (c == '=')
       break;
-    int v = base64_value(c);
+    int v = mime_base64_value(c);
     if (v < 0)
       continue;  // line ends and blanks
     bits = (bits << 6) | static_cast<unsigned>(v);
